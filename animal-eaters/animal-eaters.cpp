@@ -1,0 +1,123 @@
+// animal-eaters: reads a counted list of pairs, each an animal and what it
+// eats, and writes the animals whose food is itself an animal of the list,
+// each once, in byte-wise order, after their number.
+//
+// Input:  n, then n pairs of two words, the animal and its food (any
+//         whitespace).
+// Output: the number of animals, a line break, then each animal and a line
+//         break.
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// One pair of the list: the first word the animal, the second its food.
+struct Pair {
+    std::string animal;
+    std::string food;
+};
+
+// Ends the run as every bad input does: one line on standard error, nothing
+// on standard output, exit status 1.
+[[noreturn]] void fail(const std::string& message)
+{
+    std::cerr << "animal-eaters: " << message << '\n';
+    std::exit(EXIT_FAILURE);
+}
+
+// The name of the value that is due, for a message: `what`, with a nonzero
+// `item` appended ("the food of pair 3"). It is built only when a read
+// fails, so that reading a million pairs builds no message text.
+std::string itemName(std::string_view what, int item)
+{
+    std::string name(what);
+    if (item != 0) {
+        name += ' ' + std::to_string(item);
+    }
+    return name;
+}
+
+// Reads the integer that is due next, or fails naming it.
+int readInteger(std::string_view what, int item = 0)
+{
+    int value = 0;
+    if (std::cin >> value) {
+        return value;
+    }
+    const std::string name = itemName(what, item);
+    if (value != 0) {
+        fail(name + " is outside the signed 32-bit range");
+    }
+    if (std::cin.eof()) {
+        fail("input ended before " + name);
+    }
+    fail(name + " is not an integer");
+}
+
+// Reads the word that is due next, or fails naming it. A word read fails
+// only when no word is left.
+std::string readWord(std::string_view what, int item = 0)
+{
+    std::string word;
+    if (!(std::cin >> word)) {
+        fail("input ended before " + itemName(what, item));
+    }
+    return word;
+}
+
+// The ordered word set of `words`: sorted byte-wise, each word once. One sort
+// after all words are in costs far less than keeping a tree in order through
+// a million insertions, and gives the same words in the same order.
+std::vector<std::string> sortedDistinct(std::vector<std::string> words)
+{
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+} // namespace
+
+int main()
+{
+    std::ios::sync_with_stdio(false);
+
+    const int n = readInteger("the pair count n");
+    if (n < 0) {
+        fail("the pair count n must be 0 or more, not " + std::to_string(n));
+    }
+
+    // allatok grows as the pairs arrive, so a count with no pairs behind it
+    // costs no memory. The animals gathered on the way become kaja, the set
+    // of everything that can be eaten.
+    std::vector<Pair> allatok;
+    std::vector<std::string> animals;
+    for (int pair = 1; pair <= n; ++pair) {
+        std::string animal = readWord("the animal of pair", pair);
+        std::string food = readWord("the food of pair", pair);
+        animals.push_back(animal);
+        allatok.push_back({std::move(animal), std::move(food)});
+    }
+    const std::vector<std::string> kaja = sortedDistinct(std::move(animals));
+
+    // Only now that every animal is known: a food named as an animal in a
+    // later pair still selects the earlier one.
+    std::vector<std::string> selected;
+    for (const Pair& p : allatok) {
+        if (std::binary_search(kaja.begin(), kaja.end(), p.food)) {
+            selected.push_back(p.animal);
+        }
+    }
+    const std::vector<std::string> out = sortedDistinct(std::move(selected));
+
+    std::cout << out.size() << '\n';
+    for (const std::string& animal : out) {
+        std::cout << animal << '\n';
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+// store-difference: reads two counted lists of words and writes the words
+// that stand in exactly one of the two lists, each once, in byte-wise order,
+// after their number.
+//
+// Input:  n, then n words, then m, then m words (any whitespace); a count of
+//         0 or less means an empty list.
+// Output: the number of words, a line break, then each word and a line break.
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Ends the run as every bad input does: one line on standard error, nothing
+// on standard output, exit status 1.
+[[noreturn]] void fail(const std::string& message)
+{
+    std::cerr << "store-difference: " << message << '\n';
+    std::exit(EXIT_FAILURE);
+}
+
+// Reads the integer that is due next, or fails naming it. `what` says which
+// value was due; a nonzero `item` is appended to it.
+int readInteger(std::string_view what, int item = 0)
+{
+    int value = 0;
+    if (std::cin >> value) {
+        return value;
+    }
+    std::string name(what);
+    if (item != 0) {
+        name += ' ' + std::to_string(item);
+    }
+    if (value != 0) {
+        fail(name + " is outside the signed 32-bit range");
+    }
+    if (std::cin.eof()) {
+        fail("input ended before " + name);
+    }
+    fail(name + " is not an integer");
+}
+
+// Reads word `item` of the `list` list, or fails naming it ("word 2 of the
+// second list"). A word read fails only when no word is left.
+std::string readWord(std::string_view list, int item)
+{
+    std::string word;
+    if (!(std::cin >> word)) {
+        fail("input ended before word " + std::to_string(item) + " of the " + std::string(list) +
+             " list");
+    }
+    return word;
+}
+
+// The distinct words of a list of `count` words, in byte-wise order; a word
+// given again is kept once, and a count of 0 or less reads none. The set is
+// a sorted vector: one sort after reading costs far less than keeping a tree
+// in order through a million insertions, and gives the same words in the
+// same order.
+std::vector<std::string> readStore(int count, std::string_view list)
+{
+    std::vector<std::string> store;
+    for (int item = 1; item <= count; ++item) {
+        store.push_back(readWord(list, item));
+    }
+    std::sort(store.begin(), store.end());
+    store.erase(std::unique(store.begin(), store.end()), store.end());
+    return store;
+}
+
+} // namespace
+
+int main()
+{
+    std::ios::sync_with_stdio(false);
+
+    // m stands after the whole first list, not beside n.
+    const int n = readInteger("the word count n");
+    const std::vector<std::string> store1 = readStore(n, "first");
+    const int m = readInteger("the word count m");
+    const std::vector<std::string> store2 = readStore(m, "second");
+
+    // out: the words of store1 that store2 lacks and those of store2 that
+    // store1 lacks, merged in byte-wise order in one walk over both.
+    std::vector<std::string> out;
+    std::set_symmetric_difference(store1.begin(), store1.end(), store2.begin(), store2.end(),
+                                  std::back_inserter(out));
+
+    std::cout << out.size() << '\n';
+    for (const std::string& word : out) {
+        std::cout << word << '\n';
+    }
+    return 0;
+}
