@@ -8,8 +8,12 @@
 //         break.
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,9 +35,8 @@ struct Pair {
     std::exit(EXIT_FAILURE);
 }
 
-// The name of the value that is due, for a message: `what`, with a nonzero
-// `item` appended ("the food of pair 3"). It is built only when a read
-// fails, so that reading a million pairs builds no message text.
+// The name of the value that was due, for a message: `what`, followed by a
+// nonzero `item` ("the animal of pair 3").
 std::string itemName(std::string_view what, int item)
 {
     std::string name(what);
@@ -43,21 +46,46 @@ std::string itemName(std::string_view what, int item)
     return name;
 }
 
-// Reads the integer that is due next, or fails naming it.
+// Reads the integer that is due next, or fails naming it. The message is
+// built only on failure, so that reading a million values builds none.
+//
+// The rules are those of `std::cin >> value`: whitespace is skipped, then an
+// optional sign and decimal digits are taken, up to the first character that
+// is not a digit. They are applied here straight to the stream's buffer,
+// which is several times faster than the locale-aware parsing behind `>>`.
 int readInteger(std::string_view what, int item = 0)
 {
-    int value = 0;
-    if (std::cin >> value) {
-        return value;
+    constexpr int endOfInput = std::char_traits<char>::eof();
+    std::streambuf& in = *std::cin.rdbuf();
+
+    int c = in.sgetc();
+    while (c != endOfInput && std::isspace(c) != 0) {
+        c = in.snextc();
     }
-    const std::string name = itemName(what, item);
-    if (value != 0) {
-        fail(name + " is outside the signed 32-bit range");
+    if (c == endOfInput) {
+        fail("input ended before " + itemName(what, item));
     }
-    if (std::cin.eof()) {
-        fail("input ended before " + name);
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') {
+        c = in.snextc();
     }
-    fail(name + " is not an integer");
+    if (c == endOfInput || std::isdigit(c) == 0) {
+        fail(itemName(what, item) + " is not an integer");
+    }
+
+    // Summed in 64 bits, and only while the sum is at most 2^31, the largest
+    // magnitude an int can hold, so that a long run of digits cannot overflow.
+    constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    while (c != endOfInput && std::isdigit(c) != 0 && magnitude <= largestMagnitude) {
+        magnitude = magnitude * 10 + (c - '0');
+        c = in.snextc();
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        fail(itemName(what, item) + " is outside the signed 32-bit range");
+    }
+    return static_cast<int>(value);
 }
 
 // Reads the word that is due next, or fails naming it. A word read fails

@@ -7,11 +7,13 @@
 // Output: the reduced product's denominator, a space and its numerator, with
 //         no line break after them.
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <numeric>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -25,24 +27,57 @@ namespace {
     std::exit(EXIT_FAILURE);
 }
 
-// Reads the integer that is due next, or fails naming it.
-int readInteger(std::string_view what, int item = 0)
+// The name of the value that was due, for a message: `what`, followed by
+// `item` when it is nonzero.
+std::string itemName(std::string_view what, int item)
 {
-    int value = 0;
-    if (std::cin >> value) {
-        return value;
-    }
     std::string name(what);
     if (item != 0) {
         name += ' ' + std::to_string(item);
     }
-    if (value != 0) {
-        fail(name + " is outside the signed 32-bit range");
+    return name;
+}
+
+// Reads the integer that is due next, or fails naming it. The message is
+// built only on failure, so that reading a million values builds none.
+//
+// The rules are those of `std::cin >> value`: whitespace is skipped, then an
+// optional sign and decimal digits are taken, up to the first character that
+// is not a digit. They are applied here straight to the stream's buffer,
+// which is several times faster than the locale-aware parsing behind `>>`.
+int readInteger(std::string_view what, int item = 0)
+{
+    constexpr int endOfInput = std::char_traits<char>::eof();
+    std::streambuf& in = *std::cin.rdbuf();
+
+    int c = in.sgetc();
+    while (c != endOfInput && std::isspace(c) != 0) {
+        c = in.snextc();
     }
-    if (std::cin.eof()) {
-        fail("input ended before " + name);
+    if (c == endOfInput) {
+        fail("input ended before " + itemName(what, item));
     }
-    fail(name + " is not an integer");
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') {
+        c = in.snextc();
+    }
+    if (c == endOfInput || std::isdigit(c) == 0) {
+        fail(itemName(what, item) + " is not an integer");
+    }
+
+    // Summed in 64 bits, and only while the sum is at most 2^31, the largest
+    // magnitude an int can hold, so that a long run of digits cannot overflow.
+    constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    while (c != endOfInput && std::isdigit(c) != 0 && magnitude <= largestMagnitude) {
+        magnitude = magnitude * 10 + (c - '0');
+        c = in.snextc();
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        fail(itemName(what, item) + " is outside the signed 32-bit range");
+    }
+    return static_cast<int>(value);
 }
 
 // The product a × b, or a failure naming `what` when it does not fit a

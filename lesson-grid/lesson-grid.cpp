@@ -6,9 +6,12 @@
 // Output: m+1 lines of n+1 cells "0 " or "1 ", then the index of the first
 //         line with the most set cells, with no line break after it.
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,26 +30,57 @@ constexpr std::int64_t maxCells = 10'000'000;
     std::exit(EXIT_FAILURE);
 }
 
-// Reads the integer that is due next, or fails naming it. `what` says which
-// value was due; a nonzero `item` is appended to it ("the day of record 3"),
-// so that reading a million records builds no message text until one fails.
-int readInteger(std::string_view what, int item = 0)
+// The name of the value that was due, for a message: `what`, followed by a
+// nonzero `item` ("the day nap of record 3").
+std::string itemName(std::string_view what, int item)
 {
-    int value = 0;
-    if (std::cin >> value) {
-        return value;
-    }
     std::string name(what);
     if (item != 0) {
         name += ' ' + std::to_string(item);
     }
-    if (value != 0) {
-        fail(name + " is outside the signed 32-bit range");
+    return name;
+}
+
+// Reads the integer that is due next, or fails naming it. The message is
+// built only on failure, so that reading a million values builds none.
+//
+// The rules are those of `std::cin >> value`: whitespace is skipped, then an
+// optional sign and decimal digits are taken, up to the first character that
+// is not a digit. They are applied here straight to the stream's buffer,
+// which is several times faster than the locale-aware parsing behind `>>`.
+int readInteger(std::string_view what, int item = 0)
+{
+    constexpr int endOfInput = std::char_traits<char>::eof();
+    std::streambuf& in = *std::cin.rdbuf();
+
+    int c = in.sgetc();
+    while (c != endOfInput && std::isspace(c) != 0) {
+        c = in.snextc();
     }
-    if (std::cin.eof()) {
-        fail("input ended before " + name);
+    if (c == endOfInput) {
+        fail("input ended before " + itemName(what, item));
     }
-    fail(name + " is not an integer");
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') {
+        c = in.snextc();
+    }
+    if (c == endOfInput || std::isdigit(c) == 0) {
+        fail(itemName(what, item) + " is not an integer");
+    }
+
+    // Summed in 64 bits, and only while the sum is at most 2^31, the largest
+    // magnitude an int can hold, so that a long run of digits cannot overflow.
+    constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    while (c != endOfInput && std::isdigit(c) != 0 && magnitude <= largestMagnitude) {
+        magnitude = magnitude * 10 + (c - '0');
+        c = in.snextc();
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        fail(itemName(what, item) + " is outside the signed 32-bit range");
+    }
+    return static_cast<int>(value);
 }
 
 // Fails unless 0 <= value <= last.
