@@ -8,7 +8,6 @@
 //         break.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,6 +33,33 @@ struct Pair {
 {
     std::cerr << "animal-eaters: " << message << '\n';
     std::exit(EXIT_FAILURE);
+}
+
+// What the stream's buffer gives at the end of the input.
+constexpr int endOfInput = std::char_traits<char>::eof();
+
+// The characters that `>>` skips as whitespace: space, tab, line feed,
+// vertical tab, form feed and carriage return. (std::isspace tells the same,
+// but through a library call for every character.)
+bool isSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips whitespace, as `>>` does before every value, and gives the first
+// character after it (endOfInput when nothing else is left) without taking it.
+int skipWhitespace(std::streambuf& in)
+{
+    int c = in.sgetc();
+    while (c != endOfInput && isSpace(c)) {
+        c = in.snextc();
+    }
+    return c;
 }
 
 // The name of the value that was due, for a message: `what`, followed by a
@@ -55,13 +82,8 @@ std::string itemName(std::string_view what, int item)
 // which is several times faster than the locale-aware parsing behind `>>`.
 int readInteger(std::string_view what, int item = 0)
 {
-    constexpr int endOfInput = std::char_traits<char>::eof();
     std::streambuf& in = *std::cin.rdbuf();
-
-    int c = in.sgetc();
-    while (c != endOfInput && std::isspace(c) != 0) {
-        c = in.snextc();
-    }
+    int c = skipWhitespace(in);
     if (c == endOfInput) {
         fail("input ended before " + itemName(what, item));
     }
@@ -69,7 +91,7 @@ int readInteger(std::string_view what, int item = 0)
     if (c == '-' || c == '+') {
         c = in.snextc();
     }
-    if (c == endOfInput || std::isdigit(c) == 0) {
+    if (c == endOfInput || !isDigit(c)) {
         fail(itemName(what, item) + " is not an integer");
     }
 
@@ -77,7 +99,7 @@ int readInteger(std::string_view what, int item = 0)
     // magnitude an int can hold, so that a long run of digits cannot overflow.
     constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
-    while (c != endOfInput && std::isdigit(c) != 0 && magnitude <= largestMagnitude) {
+    while (c != endOfInput && isDigit(c) && magnitude <= largestMagnitude) {
         magnitude = magnitude * 10 + (c - '0');
         c = in.snextc();
     }
@@ -88,13 +110,21 @@ int readInteger(std::string_view what, int item = 0)
     return static_cast<int>(value);
 }
 
-// Reads the word that is due next, or fails naming it. A word read fails
-// only when no word is left.
+// Reads the word that is due next, or fails naming it when nothing but
+// whitespace is left. A word is what `std::cin >> word` takes, every
+// character up to the next whitespace, taken here straight from the stream's
+// buffer like readInteger's digits.
 std::string readWord(std::string_view what, int item = 0)
 {
-    std::string word;
-    if (!(std::cin >> word)) {
+    std::streambuf& in = *std::cin.rdbuf();
+    int c = skipWhitespace(in);
+    if (c == endOfInput) {
         fail("input ended before " + itemName(what, item));
+    }
+    std::string word;
+    while (c != endOfInput && !isSpace(c)) {
+        word += std::char_traits<char>::to_char_type(c);
+        c = in.snextc();
     }
     return word;
 }
@@ -102,7 +132,7 @@ std::string readWord(std::string_view what, int item = 0)
 // The ordered word set of `words`: sorted byte-wise, each word once. One sort
 // after all words are in costs far less than keeping a tree in order through
 // a million insertions, and gives the same words in the same order.
-std::vector<std::string> sortedDistinct(std::vector<std::string> words)
+std::vector<std::string_view> sortedDistinct(std::vector<std::string_view> words)
 {
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
@@ -121,30 +151,35 @@ int main()
     }
 
     // allatok grows as the pairs arrive, so a count with no pairs behind it
-    // costs no memory. The animals gathered on the way become kaja, the set
-    // of everything that can be eaten.
+    // costs no memory. A braced list is read left to right: animal, then food.
     std::vector<Pair> allatok;
-    std::vector<std::string> animals;
     for (int pair = 1; pair <= n; ++pair) {
-        std::string animal = readWord("the animal of pair", pair);
-        std::string food = readWord("the food of pair", pair);
-        animals.push_back(animal);
-        allatok.push_back({std::move(animal), std::move(food)});
+        allatok.push_back(
+            {readWord("the animal of pair", pair), readWord("the food of pair", pair)});
     }
-    const std::vector<std::string> kaja = sortedDistinct(std::move(animals));
+
+    // kaja, everything that can be eaten, is only ever asked whether it holds
+    // a word, never walked, so it is a hash set: a sorted list would cost a
+    // search through scattered words for every food. It holds views of the
+    // words in allatok, which stays as it is from here on, rather than copies.
+    std::unordered_set<std::string_view> kaja;
+    kaja.reserve(allatok.size());
+    for (const Pair& p : allatok) {
+        kaja.insert(p.animal);
+    }
 
     // Only now that every animal is known: a food named as an animal in a
     // later pair still selects the earlier one.
-    std::vector<std::string> selected;
+    std::vector<std::string_view> selected;
     for (const Pair& p : allatok) {
-        if (std::binary_search(kaja.begin(), kaja.end(), p.food)) {
+        if (kaja.contains(p.food)) {
             selected.push_back(p.animal);
         }
     }
-    const std::vector<std::string> out = sortedDistinct(std::move(selected));
+    const std::vector<std::string_view> out = sortedDistinct(std::move(selected));
 
     std::cout << out.size() << '\n';
-    for (const std::string& animal : out) {
+    for (const std::string_view animal : out) {
         std::cout << animal << '\n';
     }
     return 0;

@@ -5,7 +5,6 @@
 // Input:  n, then n pairs of age salary (any whitespace).
 // Output: the chosen worker's salary, with no line break after it.
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +22,33 @@ namespace {
 {
     std::cerr << "oldest-salary: " << message << '\n';
     std::exit(EXIT_FAILURE);
+}
+
+// What the stream's buffer gives at the end of the input.
+constexpr int endOfInput = std::char_traits<char>::eof();
+
+// The characters that `>>` skips as whitespace: space, tab, line feed,
+// vertical tab, form feed and carriage return. (std::isspace tells the same,
+// but through a library call for every character.)
+bool isSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips whitespace, as `>>` does before every value, and gives the first
+// character after it (endOfInput when nothing else is left) without taking it.
+int skipWhitespace(std::streambuf& in)
+{
+    int c = in.sgetc();
+    while (c != endOfInput && isSpace(c)) {
+        c = in.snextc();
+    }
+    return c;
 }
 
 // The name of the value that was due, for a message: `what`, followed by a
@@ -45,13 +71,8 @@ std::string itemName(std::string_view what, int item)
 // which is several times faster than the locale-aware parsing behind `>>`.
 int readInteger(std::string_view what, int item = 0)
 {
-    constexpr int endOfInput = std::char_traits<char>::eof();
     std::streambuf& in = *std::cin.rdbuf();
-
-    int c = in.sgetc();
-    while (c != endOfInput && std::isspace(c) != 0) {
-        c = in.snextc();
-    }
+    int c = skipWhitespace(in);
     if (c == endOfInput) {
         fail("input ended before " + itemName(what, item));
     }
@@ -59,7 +80,7 @@ int readInteger(std::string_view what, int item = 0)
     if (c == '-' || c == '+') {
         c = in.snextc();
     }
-    if (c == endOfInput || std::isdigit(c) == 0) {
+    if (c == endOfInput || !isDigit(c)) {
         fail(itemName(what, item) + " is not an integer");
     }
 
@@ -67,7 +88,7 @@ int readInteger(std::string_view what, int item = 0)
     // magnitude an int can hold, so that a long run of digits cannot overflow.
     constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
-    while (c != endOfInput && std::isdigit(c) != 0 && magnitude <= largestMagnitude) {
+    while (c != endOfInput && isDigit(c) && magnitude <= largestMagnitude) {
         magnitude = magnitude * 10 + (c - '0');
         c = in.snextc();
     }

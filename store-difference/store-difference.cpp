@@ -7,7 +7,6 @@
 // Output: the number of words, a line break, then each word and a line break.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +25,33 @@ namespace {
 {
     std::cerr << "store-difference: " << message << '\n';
     std::exit(EXIT_FAILURE);
+}
+
+// What the stream's buffer gives at the end of the input.
+constexpr int endOfInput = std::char_traits<char>::eof();
+
+// The characters that `>>` skips as whitespace: space, tab, line feed,
+// vertical tab, form feed and carriage return. (std::isspace tells the same,
+// but through a library call for every character.)
+bool isSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Skips whitespace, as `>>` does before every value, and gives the first
+// character after it (endOfInput when nothing else is left) without taking it.
+int skipWhitespace(std::streambuf& in)
+{
+    int c = in.sgetc();
+    while (c != endOfInput && isSpace(c)) {
+        c = in.snextc();
+    }
+    return c;
 }
 
 // The name of the value that was due, for a message: `what`, followed by
@@ -48,13 +74,8 @@ std::string itemName(std::string_view what, int item)
 // which is several times faster than the locale-aware parsing behind `>>`.
 int readInteger(std::string_view what, int item = 0)
 {
-    constexpr int endOfInput = std::char_traits<char>::eof();
     std::streambuf& in = *std::cin.rdbuf();
-
-    int c = in.sgetc();
-    while (c != endOfInput && std::isspace(c) != 0) {
-        c = in.snextc();
-    }
+    int c = skipWhitespace(in);
     if (c == endOfInput) {
         fail("input ended before " + itemName(what, item));
     }
@@ -62,7 +83,7 @@ int readInteger(std::string_view what, int item = 0)
     if (c == '-' || c == '+') {
         c = in.snextc();
     }
-    if (c == endOfInput || std::isdigit(c) == 0) {
+    if (c == endOfInput || !isDigit(c)) {
         fail(itemName(what, item) + " is not an integer");
     }
 
@@ -70,7 +91,7 @@ int readInteger(std::string_view what, int item = 0)
     // magnitude an int can hold, so that a long run of digits cannot overflow.
     constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
-    while (c != endOfInput && std::isdigit(c) != 0 && magnitude <= largestMagnitude) {
+    while (c != endOfInput && isDigit(c) && magnitude <= largestMagnitude) {
         magnitude = magnitude * 10 + (c - '0');
         c = in.snextc();
     }
@@ -82,13 +103,21 @@ int readInteger(std::string_view what, int item = 0)
 }
 
 // Reads word `item` of the `list` list, or fails naming it ("word 2 of the
-// second list"). A word read fails only when no word is left.
+// second list") when nothing but whitespace is left. A word is what
+// `std::cin >> word` takes, every character up to the next whitespace, taken
+// here straight from the stream's buffer like readInteger's digits.
 std::string readWord(std::string_view list, int item)
 {
-    std::string word;
-    if (!(std::cin >> word)) {
+    std::streambuf& in = *std::cin.rdbuf();
+    int c = skipWhitespace(in);
+    if (c == endOfInput) {
         fail("input ended before word " + std::to_string(item) + " of the " + std::string(list) +
              " list");
+    }
+    std::string word;
+    while (c != endOfInput && !isSpace(c)) {
+        word += std::char_traits<char>::to_char_type(c);
+        c = in.snextc();
     }
     return word;
 }
