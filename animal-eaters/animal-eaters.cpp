@@ -160,9 +160,10 @@ int main()
 
     // kaja, everything that can be eaten, is only ever asked whether it holds
     // a word, never walked, so it is a hash set: a sorted list would cost a
-    // search through scattered words for every food. It holds views of the
-    // words in allatok, which stays as it is from here on, rather than copies.
-    std::unordered_set<std::string_view> kaja;
+    // search through scattered words for every food. It keeps its own copy
+    // of each animal, inside its node, so that a question does not reach back
+    // into allatok for the bytes to compare.
+    std::unordered_set<std::string> kaja;
     kaja.reserve(allatok.size());
     for (const Pair& p : allatok) {
         kaja.insert(p.animal);

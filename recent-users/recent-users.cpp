@@ -142,12 +142,11 @@ int main()
     // latest occurrence; users remembers which words are written already.
     // It is only ever asked whether it holds a word, never walked, so it is
     // a hash set: in a tree of a million words each question visits some
-    // twenty nodes scattered in memory. It holds views of the words in
-    // sorrend, which stays as it is from here on, rather than copies, and is
-    // sized once for the words actually read.
+    // twenty nodes scattered in memory. It keeps its own copy of each
+    // distinct word, inside its node, so that a question does not reach back
+    // into sorrend for the bytes to compare.
     std::cout << '\n';
-    std::unordered_set<std::string_view> users;
-    users.reserve(sorrend.size());
+    std::unordered_set<std::string> users;
     // (Reverse iterators rather than std::views::reverse, which clang 14
     // cannot compile against the standard library of g++ 12.)
     for (auto word = sorrend.crbegin(); word != sorrend.crend(); ++word) {
