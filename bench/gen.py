@@ -26,28 +26,27 @@ def vocabulary(rng, size, shortest=3, longest=12):
     return sorted(words)  # sorted so that the seed alone fixes the order
 
 
+def records(rng, items, n, m, largest_ts):
+    """A lesson header for `items` records over n and m, then the records,
+    each ts from 0 to largest_ts and tts from 0 to m."""
+    lines = [f"{items} {n} {m} 5 8"]
+    for _ in range(items):
+        lines.append(
+            f"{rng.randint(0, largest_ts)} {rng.randint(0, m)} {rng.randint(1, 5)} {rng.randint(1, 8)}"
+        )
+    return lines
+
+
 def lesson_records(rng, items):
     """o n m t h, then o records ts tts nap ora, on a square grid of about
     `items` cells, so that what lesson-grid writes grows with the input."""
     side = max(1, round(items**0.5))
-    n = m = side - 1
-    lines = [f"{items} {n} {m} 5 8"]
-    for _ in range(items):
-        lines.append(
-            f"{rng.randint(0, n)} {rng.randint(0, m)} {rng.randint(1, 5)} {rng.randint(1, 8)}"
-        )
-    return lines
+    return records(rng, items, side - 1, side - 1, side - 1)
 
 
 def subject_records(rng, items):
     """The same format for subject-tally: 1000 subjects, ts 0..999."""
-    n = 1000
-    lines = [f"{items} {n} 40 5 8"]
-    for _ in range(items):
-        lines.append(
-            f"{rng.randint(0, n - 1)} {rng.randint(0, 40)} {rng.randint(1, 5)} {rng.randint(1, 8)}"
-        )
-    return lines
+    return records(rng, items, 1000, 40, 999)
 
 
 def shared_languages(rng, items):
