@@ -1,0 +1,228 @@
+// The reader: standard input (or bytes in memory) taken as tokens, strict
+// integers, words and the rest of a line, with one clear error for whatever
+// is missing or malformed.
+#pragma once
+
+#include "failure.hpp"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+namespace support {
+
+// The bytes that separate tokens, as `>>` skips them: space, tab, line feed,
+// vertical tab, form feed and carriage return. A table, so that the scan over
+// a word costs one load and one test per byte.
+inline constexpr std::array<bool, 256> spaceTable = [] {
+    std::array<bool, 256> table{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
+constexpr bool isSpace(char c)
+{
+    return spaceTable[static_cast<unsigned char>(c)];
+}
+
+// What a value that is due is called in a message: `what`, then `number`
+// when it is not 0, then `tail` ("word 3 of the first list"). Built only
+// when a message is, so that reading a million values builds none.
+inline std::string itemName(std::string_view what, std::int64_t number, std::string_view tail)
+{
+    std::string name(what);
+    if (number != 0) {
+        name += ' ';
+        name += std::to_string(number);
+    }
+    name += tail;
+    return name;
+}
+
+class Input {
+  public:
+    // Enough bytes per read that a large input costs few system calls, few
+    // enough that a program that needs one word reads little past it.
+    static constexpr std::size_t defaultChunkSize = std::size_t{1} << 17;
+
+    // Reads the file descriptor `fd` in chunks of about `chunkSize` bytes,
+    // each only when the bytes before it are used up.
+    explicit Input(int fd, std::size_t chunkSize = defaultChunkSize)
+        : storage_(chunkSize == 0 ? 1 : chunkSize), fd_(fd), chunkSize_(storage_.size())
+    {
+        next_ = storage_.data();
+        end_ = next_;
+    }
+
+    // Reads `bytes`, a whole input held in memory by the caller, which must
+    // outlive the reader (unit tests and fuzz targets).
+    explicit Input(std::string_view bytes) : next_(bytes.data()), end_(bytes.data() + bytes.size())
+    {
+    }
+
+    // The integer that is due: a whole token of an optional + or - and
+    // decimal digits, within the signed 32-bit range. Anything else (no
+    // token, 4.5, 0x10, 12abc, 2147483648) is bad input naming the item.
+    int integer(std::string_view what, std::int64_t number = 0, std::string_view tail = {})
+    {
+        const std::string_view token = nextToken();
+        if (token.empty()) {
+            throw BadInput("input ended before " + itemName(what, number, tail));
+        }
+        // from_chars takes a - but not a +, so a + is stepped over here; the
+        // digit test keeps "+-5" from being read as -5.
+        std::string_view digits = token;
+        if (digits.size() > 1 && digits[0] == '+' && digits[1] >= '0' && digits[1] <= '9') {
+            digits.remove_prefix(1);
+        }
+        int value = 0;
+        const char* const last = digits.data() + digits.size();
+        const auto [stop, problem] = std::from_chars(digits.data(), last, value);
+        if (stop != last || problem == std::errc::invalid_argument) {
+            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
+                           " is not an integer");
+        }
+        if (problem == std::errc::result_out_of_range) {
+            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
+                           " is outside the signed 32-bit range");
+        }
+        return value;
+    }
+
+    // The word that is due; bad input naming the item when only whitespace
+    // is left. The view is valid until the next call to the reader.
+    std::string_view word(std::string_view what, std::int64_t number = 0,
+                          std::string_view tail = {})
+    {
+        const std::string_view token = nextToken();
+        if (token.empty()) {
+            throw BadInput("input ended before " + itemName(what, number, tail));
+        }
+        return token;
+    }
+
+    // The next word, or the empty word when only whitespace is left: for the
+    // programs where a missing word is simply empty. Valid until the next call.
+    std::string_view wordOrEmpty()
+    {
+        return nextToken();
+    }
+
+    // Everything from here to the end of the line, without its line feed
+    // (which is taken) and without a carriage return just before it, so that
+    // a file written with CR LF lines reads like one written with LF; or to
+    // the end of input when no line feed follows. Valid until the next call.
+    std::string_view restOfLine()
+    {
+        std::size_t scanned = 0;
+        for (;;) {
+            const char* const found = static_cast<const char*>(std::memchr(
+                next_ + scanned, '\n', static_cast<std::size_t>(end_ - next_) - scanned));
+            if (found != nullptr) {
+                std::string_view line(next_, static_cast<std::size_t>(found - next_));
+                next_ = found + 1;
+                if (!line.empty() && line.back() == '\r') {
+                    line.remove_suffix(1);
+                }
+                return line;
+            }
+            scanned = static_cast<std::size_t>(end_ - next_);
+            if (!fill()) {
+                const std::string_view line(next_, scanned);
+                next_ = end_;
+                return line;
+            }
+        }
+    }
+
+  private:
+    // The next token, or an empty view at the end of input.
+    std::string_view nextToken()
+    {
+        for (;;) {
+            while (next_ != end_ && isSpace(*next_)) {
+                ++next_;
+            }
+            if (next_ != end_) {
+                break;
+            }
+            if (!fill()) {
+                return {};
+            }
+        }
+        const char* stop = next_ + 1;
+        for (;;) {
+            while (stop != end_ && !isSpace(*stop)) {
+                ++stop;
+            }
+            if (stop != end_) {
+                break;
+            }
+            // The token may go on in the bytes not read yet; fill() keeps the
+            // bytes from next_ on, though it may move them.
+            const std::size_t length = static_cast<std::size_t>(stop - next_);
+            if (!fill()) {
+                stop = next_ + length;
+                break;
+            }
+            stop = next_ + length;
+        }
+        const std::string_view token(next_, static_cast<std::size_t>(stop - next_));
+        next_ = stop;
+        return token;
+    }
+
+    // Reads more input after the unread bytes, keeping those (they may move
+    // to the front of the storage, which grows when they fill it). False at
+    // the end of input; a failed read is an InputOutputFailure, never taken
+    // for the end.
+    bool fill()
+    {
+        if (fd_ < 0) {
+            return false;
+        }
+        const std::size_t unread = static_cast<std::size_t>(end_ - next_);
+        if (next_ != storage_.data()) {
+            std::memmove(storage_.data(), next_, unread);
+        }
+        if (storage_.size() - unread < chunkSize_) {
+            storage_.resize(2 * storage_.size());
+        }
+        next_ = storage_.data();
+        end_ = next_ + unread;
+        for (;;) {
+            const ssize_t got = ::read(fd_, storage_.data() + unread, storage_.size() - unread);
+            if (got > 0) {
+                end_ += got;
+                return true;
+            }
+            if (got == 0) {
+                fd_ = -1; // nothing is read after the end, even from a terminal
+                return false;
+            }
+            if (errno != EINTR) {
+                throw InputOutputFailure(std::string("cannot read standard input: ") +
+                                         std::strerror(errno));
+            }
+        }
+    }
+
+    std::vector<char> storage_;
+    const char* next_ = nullptr; // the first byte not yet taken
+    const char* end_ = nullptr;  // one past the last byte read
+    int fd_ = -1;                // -1 once the end is reached, or for bytes in memory
+    std::size_t chunkSize_ = 0;
+};
+
+} // namespace support

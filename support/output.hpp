@@ -1,0 +1,117 @@
+// The writer: output gathered in a large block and written with few system
+// calls, every write checked, so that a full disk or a closed descriptor is
+// a failure that the program reports, never a silent success.
+#pragma once
+
+#include "failure.hpp"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace support {
+
+class Output {
+  public:
+    // Large enough that writing a million short lines costs a few hundred
+    // system calls instead of a million.
+    static constexpr std::size_t defaultBlockSize = std::size_t{1} << 16;
+
+    // Writes to the file descriptor `fd`.
+    explicit Output(int fd, std::size_t blockSize = defaultBlockSize) : fd_(fd)
+    {
+        block_.reserve(blockSize == 0 ? 1 : blockSize);
+    }
+
+    // Appends to `memory`, which must outlive the writer (unit tests and
+    // fuzz targets).
+    explicit Output(std::string& memory) : memory_(&memory)
+    {
+        block_.reserve(defaultBlockSize);
+    }
+
+    Output& operator<<(std::string_view text)
+    {
+        if (text.size() > block_.capacity() - block_.size()) {
+            flush();
+            if (text.size() >= block_.capacity()) {
+                send(text); // a long text goes out as it is, not through the block
+                return *this;
+            }
+        }
+        block_.insert(block_.end(), text.begin(), text.end());
+        return *this;
+    }
+
+    Output& operator<<(char c)
+    {
+        if (block_.size() == block_.capacity()) {
+            flush();
+        }
+        block_.push_back(c);
+        return *this;
+    }
+
+    // An integer in decimal, with a minus sign when negative.
+    template <std::integral Number>
+    requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) Output&
+    operator<<(Number value)
+    {
+        std::array<char, 24> digits{}; // room for any 64-bit value and its sign
+        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        return *this << std::string_view(digits.data(),
+                                         static_cast<std::size_t>(result.ptr - digits.data()));
+    }
+
+    // Writes everything still held in the block. The runner calls this once
+    // at the end, so that a run reports success only once all is written.
+    void flush()
+    {
+        if (!block_.empty()) {
+            send({block_.data(), block_.size()});
+            block_.clear();
+        }
+    }
+
+    // True while nothing has been written or held for writing.
+    bool empty() const
+    {
+        return block_.empty() && !sentAny_;
+    }
+
+  private:
+    void send(std::string_view text)
+    {
+        sentAny_ = sentAny_ || !text.empty();
+        if (memory_ != nullptr) {
+            memory_->append(text);
+            return;
+        }
+        while (!text.empty()) {
+            const ssize_t put = ::write(fd_, text.data(), text.size());
+            if (put > 0) {
+                text.remove_prefix(static_cast<std::size_t>(put));
+            } else if (put == 0) {
+                throw InputOutputFailure("cannot write standard output: nothing was taken");
+            } else if (errno != EINTR) {
+                throw InputOutputFailure(std::string("cannot write standard output: ") +
+                                         std::strerror(errno));
+            }
+        }
+    }
+
+    std::vector<char> block_;
+    std::string* memory_ = nullptr;
+    int fd_ = -1;
+    bool sentAny_ = false;
+};
+
+} // namespace support
