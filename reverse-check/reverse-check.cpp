@@ -10,35 +10,59 @@
 // A character is one byte: a character that takes several bytes is compared
 // and written byte by byte, and no case is folded.
 
-#include <iostream>
+#include "support/run.hpp"
+
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-int main()
+namespace {
+
+constexpr support::About about = {
+    .name = "reverse-check",
+    .summary = "Whether the second of two words is the first written backwards.",
+    .reads = "two words; a word that is not there is the empty word.",
+    .writes = "nothing when the words differ in length; otherwise, for each pair of bytes "
+              "compared (the first word from its start, the second from its end), an empty "
+              "line and a line with the two bytes and a space between them, then YES, or NO "
+              "right after the first pair that differs, with no line break after the answer.",
+    .example = "abc cba",
+    .exampleOutput = "\na a\n\nb b\n\nc c\nYES",
+};
+
+void run(support::Input& input, support::Output& output)
 {
-    std::ios::sync_with_stdio(false);
-
-    // A read that finds no word leaves its word empty, and every later read
-    // finds none either: no input at all gives two empty words.
-    std::string compare;
-    std::string compare2;
-    std::cin >> compare >> compare2;
+    // The reader's view of a word lasts only until the next read, so the
+    // first word is kept before the second is read. No word at all gives two
+    // empty words, whose lengths agree.
+    const std::string compare(input.wordOrEmpty());
+    const std::string_view compare2 = input.wordOrEmpty();
 
     const std::size_t length = compare.size();
     if (compare2.size() != length) {
-        return 0;
+        return;
     }
 
     // compare is walked forwards from its first byte, compare2 backwards from
-    // its last, so the byte at i meets the byte at length - 1 - i.
+    // its last, so the byte at i meets the byte at length - 1 - i. Each trace
+    // goes out as one piece of five bytes rather than five pieces of one.
     for (std::size_t i = 0; i < length; ++i) {
         const char first = compare[i];
         const char second = compare2[length - 1 - i];
-        std::cout << '\n' << first << ' ' << second << '\n';
+        const std::array<char, 5> trace = {'\n', first, ' ', second, '\n'};
+        output << std::string_view(trace.data(), trace.size());
         if (first != second) {
-            std::cout << "NO";
-            return 0;
+            output << "NO";
+            return;
         }
     }
-    std::cout << "YES";
-    return 0;
+    output << "YES";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return support::runProgram(argc, argv, about, run);
 }
