@@ -4,8 +4,9 @@
 //
 // Output: 6, 365 and 243, each on its own line.
 
+#include "support/run.hpp"
+
 #include <cstddef>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -63,17 +64,35 @@ std::string convertToBase(int n, int base)
     return out;
 }
 
-int main()
-{
-    std::ios::sync_with_stdio(false);
+namespace {
 
+constexpr support::About about = {
+    .name = "conversion-demo",
+    .summary = "Three fixed results: the largest of a list, base-2 digits read as a number, and a "
+               "number in base 5.",
+    .reads = "",
+    .writes = "three lines: the largest value of the list 2 6 -7 1 0 1 4, the digits 101101101 "
+              "read as a base-2 number, and 73 written in base 5.",
+    .example = "",
+    .exampleOutput = "6\n365\n243\n",
+};
+
+// The demonstration reads nothing: its calls and their arguments are fixed.
+void run(support::Input& /*input*/, support::Output& output)
+{
     std::vector<int> test;
     for (const int value : {2, 6, -7, 1, 0, 1, 4}) {
         test.push_back(value);
     }
 
-    std::cout << returnVecMax(test) << '\n';
-    std::cout << convert("101101101") << '\n';
-    std::cout << convertToBase(73, 5) << '\n';
-    return 0;
+    output << returnVecMax(test) << '\n';
+    output << convert("101101101") << '\n';
+    output << convertToBase(73, 5) << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return support::runProgram(argc, argv, about, run);
 }
