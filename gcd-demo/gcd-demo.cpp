@@ -5,7 +5,8 @@
 // Output: two empty lines, "2 4 1", an empty line, and 1 with no line break
 //         after it.
 
-#include <iostream>
+#include "support/run.hpp"
+
 #include <vector>
 
 namespace {
@@ -47,13 +48,31 @@ int lnko(int n, int k)
     return out;
 }
 
-int main()
-{
-    std::ios::sync_with_stdio(false);
+namespace {
 
-    std::cout << "\n\n";
-    std::cout << lnko(38, 14) << ' ' << lnko(16, 12) << ' ' << lnko(432, 527);
-    std::cout << "\n\n";
-    std::cout << lnko(284, 1283);
-    return 0;
+constexpr support::About about = {
+    .name = "gcd-demo",
+    .summary = "Greatest common divisors of four fixed pairs, found from lists of divisors.",
+    .reads = "",
+    .writes = "two empty lines, the greatest common divisors of 38 and 14, 16 and 12, and 432 and "
+              "527 on one line with spaces between them, an empty line, and that of 284 and 1283, "
+              "with no line break after it.",
+    .example = "",
+    .exampleOutput = "\n\n2 4 1\n\n1",
+};
+
+// The demonstration reads nothing: its calls and their arguments are fixed.
+void run(support::Input& /*input*/, support::Output& output)
+{
+    output << "\n\n";
+    output << lnko(38, 14) << ' ' << lnko(16, 12) << ' ' << lnko(432, 527);
+    output << "\n\n";
+    output << lnko(284, 1283);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return support::runProgram(argc, argv, about, run);
 }
