@@ -3,8 +3,9 @@
 //
 // Output: 6227020800, a line break, and 7839 with no line break after it.
 
+#include "support/run.hpp"
+
 #include <cstdint>
-#include <iostream>
 #include <string>
 
 // `n` factorial, for `n` from 0 to 20 (21! no longer fits 64 bits). One call
@@ -33,11 +34,28 @@ int stringToInt(std::string n)
     return stringToInt(n.substr(0, n.size() - 1)) * 10 + digit;
 }
 
-int main()
-{
-    std::ios::sync_with_stdio(false);
+namespace {
 
-    std::cout << factorial(13) << '\n';
-    std::cout << stringToInt("7839");
-    return 0;
+constexpr support::About about = {
+    .name = "factorial-demo",
+    .summary = "The factorial of 13 and the digit string 7839 read as a number, both by recursion.",
+    .reads = "",
+    .writes = "the factorial of 13, a line break, and the value of the digit string 7839, with no "
+              "line break after it.",
+    .example = "",
+    .exampleOutput = "6227020800\n7839",
+};
+
+// The demonstration reads nothing: its calls and their arguments are fixed.
+void run(support::Input& /*input*/, support::Output& output)
+{
+    output << factorial(13) << '\n';
+    output << stringToInt("7839");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return support::runProgram(argc, argv, about, run);
 }
