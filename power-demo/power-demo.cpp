@@ -3,7 +3,7 @@
 //
 // Output: "4096 15625 1", with no line break.
 
-#include <iostream>
+#include "support/run.hpp"
 
 // `n` to the power `k`, for `k` of 0 or more and a result that fits a signed
 // 32-bit integer. One call and one multiplication per unit of `k`; the
@@ -16,10 +16,27 @@ int hatvany(int n, int k)
     return hatvany(n, k - 1) * n;
 }
 
-int main()
-{
-    std::ios::sync_with_stdio(false);
+namespace {
 
-    std::cout << hatvany(2, 12) << ' ' << hatvany(5, 6) << ' ' << hatvany(1, 3);
-    return 0;
+constexpr support::About about = {
+    .name = "power-demo",
+    .summary = "Three integer powers, each found by recursion on the exponent.",
+    .reads = "",
+    .writes = "2 to the 12th, 5 to the 6th and 1 to the 3rd on one line with spaces between "
+              "them, with no line break.",
+    .example = "",
+    .exampleOutput = "4096 15625 1",
+};
+
+// The demonstration reads nothing: its calls and their arguments are fixed.
+void run(support::Input& /*input*/, support::Output& output)
+{
+    output << hatvany(2, 12) << ' ' << hatvany(5, 6) << ' ' << hatvany(1, 3);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return support::runProgram(argc, argv, about, run);
 }
