@@ -68,7 +68,9 @@ inline std::string wrapped(std::string_view paragraph, std::size_t indent)
 }
 
 // The --help text: what the program reads and writes, an example, the
-// options and the exit statuses.
+// options and the exit statuses. Its layout is the one help2man reads into
+// a manual page: unindented paragraphs, the headings "Options:" and
+// "Examples:", and the example command after an indented "$ ".
 inline std::string helpText(const About& about)
 {
     const bool readsInput = !about.reads.empty();
@@ -78,16 +80,16 @@ inline std::string helpText(const About& about)
     text += about.summary;
     text += "\n\n";
     if (readsInput) {
-        text += wrapped("Reads from standard input: " + std::string(about.reads), 2);
-        text += "\n";
+        text += wrapped("Reads from standard input: " + std::string(about.reads), 0);
+        text += "\n\n";
     } else {
-        text += "Reads nothing.\n";
+        text += "Reads nothing.\n\n";
     }
-    text += wrapped("Writes to standard output: " + std::string(about.writes), 2);
+    text += wrapped("Writes to standard output: " + std::string(about.writes), 0);
     text += "\n\nOptions:\n"
             "  --help     show this help and exit\n"
             "  --version  show the version and exit\n"
-            "\nExample:\n  $ ";
+            "\nExamples:\n  $ ";
     if (readsInput) {
         text += "printf '";
         text += about.example;
