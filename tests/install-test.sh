@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what landed there: every
+# program in <prefix>/bin, runnable from there, and, when the build made
+# manual pages, one page for each in <prefix>/share/man/man1 that man can
+# show.
+#
+#   install-test.sh CMAKE BUILD_DIR PAGES PROGRAM...
+#
+# PAGES is 1 when the build made manual pages (help2man was found), else 0.
+set -u
+
+cmake=$1
+build=$2
+pages=$3
+shift 3
+programs=("$@")
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+problems=0
+complain() {
+  echo "FAIL: $*"
+  problems=1
+}
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log" 2>&1; then
+  cat "$prefix/install.log"
+  echo "FAIL: cmake --install failed"
+  exit 1
+fi
+
+# Exactly the programs, and (where made) exactly their pages: nothing left
+# out, nothing extra such as a test driver.
+expected_bin=$(printf '%s\n' "${programs[@]}" | sort)
+found_bin=$(ls "$prefix/bin" 2>/dev/null | sort)
+[ "$found_bin" = "$expected_bin" ] ||
+  complain "$prefix/bin holds [$(echo $found_bin)], expected [$(echo $expected_bin)]"
+
+for program in "${programs[@]}"; do
+  installed=$prefix/bin/$program
+  [ -x "$installed" ] || continue
+  version=$("$installed" --version </dev/null)
+  case $version in
+  "$program "[0-9]*.[0-9]*.[0-9]*) ;;
+  *) complain "$program --version wrote '$version'" ;;
+  esac
+done
+
+# One installed program at work on real input, run from the prefix.
+answer=$(printf '9 4 2 3' | "$prefix/bin/fraction-product")
+[ "$answer" = "2 3" ] || complain "installed fraction-product answered '$answer', expected '2 3'"
+
+man_folder=$prefix/share/man/man1
+if [ "$pages" = 1 ]; then
+  expected_man=$(printf '%s.1\n' "${programs[@]}" | sort)
+  found_man=$(ls "$man_folder" 2>/dev/null | sort)
+  [ "$found_man" = "$expected_man" ] ||
+    complain "$man_folder holds [$(echo $found_man)], expected [$(echo $expected_man)]"
+  if command -v man >/dev/null; then
+    # man formats the page as a reader sees it; its NAME line and an option
+    # from --help must be there.
+    shown=$(MANPAGER=cat MANWIDTH=80 man -l "$man_folder/coin-majority.1" 2>&1)
+    grep -q '^ *coin-majority - ' <<<"$shown" ||
+      complain "man -l shows no NAME line for coin-majority: $shown"
+    grep -q -- '--version' <<<"$shown" || complain "man -l shows no --version option: $shown"
+  fi
+elif [ -e "$man_folder" ]; then
+  complain "manual pages were installed though the build made none"
+fi
+
+[ "$problems" -eq 0 ] || exit 1
+if [ "$pages" = 1 ] && ! command -v man >/dev/null; then
+  echo "man is not installed (Debian's man-db), so no page could be shown: skipped"
+  exit 77
+fi
+echo "installed ${#programs[@]} programs$([ "$pages" = 1 ] && echo " and their manual pages") into a fresh prefix"
