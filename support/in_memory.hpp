@@ -19,11 +19,12 @@ struct Outcome {
     bool wroteBeforeRefusing = false;   // a fault: bad input must leave output empty
 };
 
-inline Outcome runInMemory(Program program, std::string_view bytes)
+// `program` run on a reader that the caller made, such as one over a
+// descriptor read in small chunks, writing to memory.
+inline Outcome runInMemory(Program program, Input& input)
 {
     Outcome outcome;
     Output output(outcome.output);
-    Input input(bytes);
     try {
         program(input, output);
         output.flush();
@@ -33,6 +34,12 @@ inline Outcome runInMemory(Program program, std::string_view bytes)
         outcome.output.clear();
     }
     return outcome;
+}
+
+inline Outcome runInMemory(Program program, std::string_view bytes)
+{
+    Input input(bytes);
+    return runInMemory(program, input);
 }
 
 } // namespace support

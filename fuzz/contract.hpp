@@ -1,0 +1,150 @@
+// What every fuzz target checks, whatever the program. On any bytes a run
+// returns normally or refuses them with one short line, having written
+// nothing; the same bytes read from a descriptor in small chunks end the same
+// way, so no program keeps a word past the reader's next call and no token is
+// split where a chunk ends; and input appended after an accepted one is left
+// unread. Anything else aborts, which libFuzzer records as a finding, and the
+// sanitizers catch the rest.
+#pragma once
+
+#include "support/failure.hpp"
+#include "support/in_memory.hpp"
+#include "support/input.hpp"
+#include "support/run.hpp"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+// Each target defines this: one run on the bytes libFuzzer made.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace fuzz {
+
+// What a program may do that the others may not.
+struct Traits {
+    // reverse-check writes nothing at all when its words differ in length.
+    bool mayWriteNothing = false;
+    // reverse-check and letter-suffix take a missing word as empty, so bytes
+    // appended to an input that lacks one are read as that word.
+    bool readsMissingWords = false;
+};
+
+// A message longer than this holds more than a few quoted tokens (each cut
+// at 40 bytes): some part of the input went into it uncut.
+constexpr std::size_t longestMessage = 300;
+
+// Bytes that go after an accepted input, on a line of their own so that they
+// cannot run into its last token: a count, a malformed integer, one out of
+// range and a byte that is not UTF-8.
+constexpr std::string_view surplus = "\n7 -1 x 0x10 2147483648 \xff\n";
+
+// Says what went wrong and aborts: libFuzzer saves the input that did it.
+[[noreturn]] inline void fault(std::string_view what, std::string_view detail = {})
+{
+    std::cerr << "fuzz: " << what;
+    if (!detail.empty()) {
+        std::cerr << ": " << support::quoted(detail, 200);
+    }
+    std::cerr << '\n';
+    std::abort();
+}
+
+inline std::string_view asText(std::span<const std::uint8_t> data)
+{
+    // The bytes are the same either way; libFuzzer hands them over unsigned.
+    return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+// Aborts unless the outcome is one that any run may end with.
+inline void checkContract(const support::Outcome& outcome, const Traits& traits)
+{
+    if (!outcome.refusal) {
+        if (outcome.output.empty() && !traits.mayWriteNothing) {
+            fault("an accepted input gave no output");
+        }
+        return;
+    }
+    const std::string& message = *outcome.refusal;
+    if (outcome.wroteBeforeRefusing) {
+        fault("output was written before the input was refused", message);
+    }
+    if (message.empty()) {
+        fault("an input was refused with an empty message");
+    }
+    if (message.size() > longestMessage) {
+        fault("a refusal's message is too long to be one readable line", message);
+    }
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20U || byte == 0x7FU) {
+            fault("a refusal's message holds a control byte", message);
+        }
+    }
+}
+
+// The program run on `bytes` read from a descriptor in chunks of
+// `chunkSize`, as it reads a pipe, instead of from memory at once.
+inline support::Outcome runInChunks(support::Program program, std::string_view bytes,
+                                    std::size_t chunkSize)
+{
+    const int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
+    if (fd < 0) {
+        fault("cannot make a memory file", std::strerror(errno));
+    }
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        const ssize_t put = ::write(fd, rest.data(), rest.size());
+        if (put <= 0) {
+            fault("cannot write the memory file", std::strerror(errno));
+        }
+        rest.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        fault("cannot rewind the memory file", std::strerror(errno));
+    }
+    support::Input input(fd, chunkSize);
+    support::Outcome outcome = support::runInMemory(program, input);
+    ::close(fd);
+    return outcome;
+}
+
+// Runs `program` on `bytes` and checks all that holds for every program;
+// gives the outcome for a target's own checks.
+inline support::Outcome checkedRun(support::Program program, std::string_view bytes,
+                                   const Traits& traits = {})
+{
+    support::Outcome outcome = support::runInMemory(program, bytes);
+    checkContract(outcome, traits);
+
+    // Small chunks that vary with the input's length, so that chunk ends
+    // fall inside tokens and line ends of every kind, in few reads.
+    const std::size_t chunkSize = 1 + bytes.size() % 7 + bytes.size() / 64;
+    const support::Outcome chunked = runInChunks(program, bytes, chunkSize);
+    if (chunked.output != outcome.output || chunked.refusal != outcome.refusal) {
+        fault("read in chunks of " + std::to_string(chunkSize) +
+                  " bytes, the input ends another way",
+              (chunked.refusal ? "refused: " + *chunked.refusal : "wrote: " + chunked.output));
+    }
+
+    if (!outcome.refusal && !traits.readsMissingWords) {
+        const support::Outcome longer =
+            support::runInMemory(program, std::string(bytes) + std::string(surplus));
+        if (longer.refusal || longer.output != outcome.output) {
+            fault("input after an accepted input was read",
+                  longer.refusal ? "refused: " + *longer.refusal : "wrote: " + longer.output);
+        }
+    }
+    return outcome;
+}
+
+} // namespace fuzz
