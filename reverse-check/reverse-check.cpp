@@ -12,7 +12,6 @@
 
 #include "support/run.hpp"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,13 +44,13 @@ void run(support::Input& input, support::Output& output)
     }
 
     // compare is walked forwards from its first byte, compare2 backwards from
-    // its last, so the byte at i meets the byte at length - 1 - i. Each trace
-    // goes out as one piece of five bytes rather than five pieces of one.
+    // its last, so the byte at i meets the byte at length - 1 - i. The five
+    // bytes of a trace go out one by one: a single byte is the writer's
+    // cheapest piece, cheaper than a short text.
     for (std::size_t i = 0; i < length; ++i) {
         const char first = compare[i];
         const char second = compare2[length - 1 - i];
-        const std::array<char, 5> trace = {'\n', first, ' ', second, '\n'};
-        output << std::string_view(trace.data(), trace.size());
+        output << '\n' << first << ' ' << second << '\n';
         if (first != second) {
             output << "NO";
             return;
