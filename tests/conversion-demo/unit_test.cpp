@@ -1,7 +1,7 @@
 // returnVecMax, convert and convertToBase, and the round trip between the
 // last two.
 
-#include "conversion-demo.cpp"
+#include "conversion-demo.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include <gtest/gtest.h>
 

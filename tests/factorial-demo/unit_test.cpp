@@ -1,6 +1,6 @@
 // factorial and stringToInt, both by recursion.
 
-#include "factorial-demo.cpp"
+#include "factorial-demo.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // lnko: the greatest common divisor by divisor lists, and 1 when an argument
 // has no divisors to share.
 
-#include "gcd-demo.cpp"
+#include "gcd-demo.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include <gtest/gtest.h>
 

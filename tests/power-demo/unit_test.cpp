@@ -1,6 +1,6 @@
 // hatvany: integer powers by recursion on the exponent.
 
-#include "power-demo.cpp"
+#include "power-demo.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include <gtest/gtest.h>
 
