@@ -17,6 +17,8 @@ if(summary MATCHES "^(.*)\\.$")
   set(summary "${CMAKE_MATCH_1}")
 endif()
 
+get_filename_component(folder ${PAGE} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
 set(draft ${PAGE}.draft)
 execute_process(COMMAND ${HELP2MAN} --no-info --name=${summary} --output=${draft} ${PROGRAM}
                 INPUT_FILE /dev/null RESULT_VARIABLE status TIMEOUT 20)

@@ -61,7 +61,7 @@ if [ "$pages" = 1 ]; then
     # man formats the page as a reader sees it; its NAME line and an option
     # from --help must be there.
     shown=$(MANPAGER=cat MANWIDTH=80 man -l "$man_folder/coin-majority.1" 2>&1)
-    grep -q '^ *coin-majority - ' <<<"$shown" ||
+    grep -qE '^ +coin-majority +- ' <<<"$shown" ||
       complain "man -l shows no NAME line for coin-majority: $shown"
     grep -q -- '--version' <<<"$shown" || complain "man -l shows no --version option: $shown"
   fi
