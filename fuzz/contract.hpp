@@ -43,6 +43,9 @@ struct Traits {
 // at 40 bytes): some part of the input went into it uncut.
 constexpr std::size_t longestMessage = 300;
 
+// Above this much output a run is not repeated in chunks or with surplus.
+constexpr std::size_t largestRepeatedOutput = std::size_t{1} << 20;
+
 // Bytes that go after an accepted input, on a line of their own so that they
 // cannot run into its last token: a count, a malformed integer, one out of
 // range and a byte that is not UTF-8.
@@ -125,6 +128,12 @@ inline support::Outcome checkedRun(support::Program program, std::string_view by
 {
     support::Outcome outcome = support::runInMemory(program, bytes);
     checkContract(outcome, traits);
+    // The repeats check how the input is read. A run that wrote megabytes
+    // (lesson-grid's largest grids) would take most of the time writing them
+    // again, and a small input reads the same way.
+    if (outcome.output.size() > largestRepeatedOutput) {
+        return outcome;
+    }
 
     // Small chunks that vary with the input's length, so that chunk ends
     // fall inside tokens and line ends of every kind, in few reads.

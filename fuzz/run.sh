@@ -51,7 +51,7 @@ fuzz_one() {
     cp "$root/tests/$program"/*.in "$folder/corpus/" 2>/dev/null || true
     local status=0
     "$build/fuzz/$program-fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$folder/findings/" \
+        -dict="$root/fuzz/tokens.dict" -print_final_stats=1 -artifact_prefix="$folder/findings/" \
         "$folder/corpus" >"$folder/log" 2>&1 || status=$?
     echo "$status" >"$folder/status"
 }
