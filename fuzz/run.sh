@@ -41,7 +41,7 @@ fi
 
 # One target: its corpus starts as a copy of the case inputs. A run ends
 # after the time given, or at the first finding, which libFuzzer saves under
-# findings/. An input that runs over 10 seconds counts as a hang; a single
+# findings/. An input that runs over 5 seconds counts as a hang; a single
 # allocation over 2 GB is a finding too, since no bound read from the input
 # may make a program allocate ahead of its data.
 fuzz_one() {
@@ -50,7 +50,7 @@ fuzz_one() {
     mkdir -p "$folder/corpus" "$folder/findings"
     cp "$root/tests/$program"/*.in "$folder/corpus/" 2>/dev/null || true
     local status=0
-    "$build/fuzz/$program-fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/$program-fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -dict="$root/fuzz/tokens.dict" -print_final_stats=1 -artifact_prefix="$folder/findings/" \
         "$folder/corpus" >"$folder/log" 2>&1 || status=$?
     echo "$status" >"$folder/status"
