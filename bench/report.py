@@ -1,39 +1,50 @@
 #!/usr/bin/env python3
-"""Turns the timings that bench/run collected into the markdown of RESULTS.md.
+"""Turns what measure.py collected into the markdown of the results.
 
-    report.py OUT-DIR BUILD-DIR
+    report.py RESULTS.json BUILD-DIR SOURCE-TREE --out FILE [--rev REV]
+              [--readme README.md]
 
-OUT-DIR holds results.tsv (program, input, input bytes, our median seconds,
-our peak KB, alternative, whether the outputs agree, its median seconds, its
-mean CPU seconds) and scaling.tsv (program, our median seconds at 10^5, 10^6
-and 2 * 10^6 items).
+With --readme, the table of the README's Speed section (from "## Speed" to
+the next heading) is rewritten in place from the same results; the rest of
+the README is left as it is.
 """
 
+import argparse
 import datetime
-import math
+import json
 import os
+import re
+import statistics
 import subprocess
-import sys
 
-TARGET = 2.0  # every program at least this many times as fast as each alternative
-SMALL, LARGE, LARGER = 10**5, 10**6, 2 * 10**6
-NOISE = 1.1  # medians of one command differ by up to this factor between runs here
+MILLION, TEN_MILLION = "1000000", "10000000"
+FLOOR_TARGET = 1.0  # ours over the floor, at 10^6 items
+GROWTH_TARGET = 12.0  # 10^7 items over 10^6
+PEER_TARGET = 2.0  # each peer's time over ours
+MEMORY_SLACK_KB = 32 * 1024  # peak memory: at most 3 x the input + 32 MB
 
-
-def n_log_n_growth(before, after):
-    """The factor by which n log n grows from `before` to `after` items."""
-    return after * math.log(after) / (before * math.log(before))
-
-
-# What one item of each program's input is.
+SHAPES = {
+    "typical": "data as it comes: repeats, shared words and words of their own (word "
+    "programs: words of 3 to 12 bytes from half as many distinct words as items, a tenth "
+    "for recent-users); numbers and records spread at random over their usual range",
+    "distinct": "every item different: every word, every number, every (ts, tts) cell, "
+    "every subject and every age occurs once",
+    "equal": "every item the same word, number or record",
+    "long-prefix": "words of 68 bytes that share their first 60, drawn like the typical ones",
+    "colliding": "65,536 distinct words of 256 bytes that share one std::hash<std::string> "
+    "value (libstdc++, 64-bit), drawn at random to fill the items, so each occurs about "
+    "15 times; at 10^6 items only, unless --all-sizes",
+    "cases": "fraction-product reads four integers: its inputs are the four products whose "
+    "denominator is a prime or a prime square just below 2^31",
+}
 ITEMS = {
-    "lesson-grid": "records",
+    "lesson-grid": "records on a grid of as many cells",
     "subject-tally": "records",
     "shared-languages": "entries",
     "store-difference": "words",
     "animal-eaters": "pairs",
     "recent-users": "words",
-    "reverse-check": "bytes in each word",
+    "reverse-check": "bytes in each of the two words",
     "letter-suffix": "bytes in the word",
     "power-pairs": "numbers",
     "coin-majority": "coins",
@@ -68,105 +79,361 @@ def compiler(build):
     return "unknown"
 
 
+def revision(tree, rev):
+    commit = first_line(["git", "-C", tree, "log", "-1", "--format=%h %cd", "--date=short"])
+    dirty = subprocess.run(
+        ["git", "-C", tree, "status", "--porcelain", "--untracked-files=no"],
+        capture_output=True,
+        text=True,
+        check=False,
+    ).stdout.strip()
+    where = f"commit {commit}" + (f" ({rev})" if rev else "")
+    return where + (", with uncommitted changes" if dirty else "")
+
+
 def ms(seconds):
     value = float(seconds) * 1000
-    return f"{value:.1f} ms" if value >= 10 else f"{value:.2f} ms"
+    if value >= 10000:
+        return f"{value / 1000:.1f} s"
+    return f"{value:.0f} ms" if value >= 100 else f"{value:.1f} ms"
 
 
-def size(program, label, nbytes):
-    nbytes = int(nbytes)
-    shown = f"{nbytes / 1e6:.1f} MB" if nbytes >= 100000 else f"{nbytes} B"
-    if label.isdigit():
-        return f"10^{round(math.log10(int(label)))} {ITEMS.get(program, 'items')}, {shown}"
-    return f"{label}, {shown}"
+def megabytes(nbytes):
+    return f"{nbytes / 1e6:.1f} MB" if nbytes >= 100000 else f"{nbytes} B"
 
 
-def read_tsv(path):
-    with open(path, encoding="utf-8") as table:
-        return [line.rstrip("\n").split("\t") for line in table if line.strip()]
+def spread(timing):
+    """Half the interquartile range, as a share of the median."""
+    return (timing["q3"] - timing["q1"]) / 2 / timing["median"]
+
+
+def items(size):
+    return {MILLION: "10^6", TEN_MILLION: "10^7"}.get(size, size)
+
+
+def bold(text, flagged):
+    return f"**{text}**" if flagged else text
+
+
+class Report:
+    def __init__(self, data):
+        self.data = data
+        self.misses = {"floor": [], "growth": [], "memory": [], "peers": [], "baseline": []}
+        self.spreads = []
+
+    def rows(self):
+        for row in self.data["results"]:
+            for size, entry in row["sizes"].items():
+                yield row["program"], row["shape"], size, entry
+
+    def main_table(self):
+        lines = [
+            "| program | shape | items | input | ours | floor | ours / floor | peak memory "
+            "(limit) | 10^7 / 10^6 | old / new |",
+            "|---|---|---|---|---|---|---|---|---|---|",
+        ]
+        for program, shape, size, entry in self.rows():
+            where = f"`{program}` {shape}" + (f" at {items(size)}" if size.isdigit() else "")
+            cells = [f"`{program}`", shape, items(size), megabytes(entry["input_bytes"])]
+            if entry.get("ours_failed"):
+                lines.append("| " + " | ".join(cells + ["**failed or too slow**"] + [""] * 5) + " |")
+                self.misses["floor"].append(where + " (failed or too slow)")
+                continue
+            ours, floor = entry["ours"], entry["floor"]
+            self.spreads.append(spread(ours))
+            ratio = ours["median"] / floor["median"]
+            at_million = size != TEN_MILLION
+            over = at_million and ratio > FLOOR_TARGET
+            if over:
+                self.misses["floor"].append(f"{where} ({ratio:.2f})")
+            limit = 3 * entry["input_bytes"] / 1024 + MEMORY_SLACK_KB
+            heavy = entry["peak_kb"] > limit
+            if heavy:
+                self.misses["memory"].append(
+                    f"{where} ({entry['peak_kb'] / 1024:.0f} MB of {limit / 1024:.0f} MB)"
+                )
+            growth = ""
+            if "ours_small_same_run" in entry:
+                factor = ours["median"] / entry["ours_small_same_run"]["median"]
+                growth = bold(f"{factor:.1f}", factor > GROWTH_TARGET)
+                if factor > GROWTH_TARGET:
+                    self.misses["growth"].append(f"{where} ({factor:.1f})")
+            cells += [
+                f"{ms(ours['median'])} ±{spread(ours):.0%}",
+                ms(floor["median"]) + (" †" if entry.get("floor_writes_output") else ""),
+                bold(f"{ratio:.2f}", over),
+                bold(f"{entry['peak_kb'] / 1024:.1f} MB ({limit / 1024:.0f} MB)", heavy),
+                growth,
+                self.baseline(entry, where),
+            ]
+            lines.append("| " + " | ".join(cells) + " |")
+        return lines
+
+    def baseline(self, entry, where):
+        old = entry.get("baseline")
+        if old is None:
+            return ""
+        if "slower_than" in old:
+            return f"over {old['slower_than']:.0f} s old"
+        if old.get("failed"):
+            return "old fails"
+        factor = old["median"] / entry["ours"]["median"]
+        # Within the noise of the two medians is a tie, not a loss.
+        noise = 1 + spread(old) + spread(entry["ours"])
+        slower = factor * noise < 1
+        if slower:
+            self.misses["baseline"].append(f"{where} ({factor:.2f})")
+        text = f"{factor:.1f}" if factor >= 1.95 else f"{factor:.2f}"
+        if entry.get("baseline_output") == "differs":
+            text += ", other output"
+        return bold(text, slower)
+
+    def peer_table(self):
+        lines = [
+            "| program | shape | peer | its time (CPU) | ours, same run | peer / ours | output |",
+            "|---|---|---|---|---|---|---|",
+        ]
+        for program, shape, size, entry in self.rows():
+            for peer in entry.get("peers", []):
+                cells = [f"`{program}`", shape, peer["name"]]
+                where = f"`{program}` {shape} against {peer['name']}"
+                if "time" not in peer:
+                    state = "failed" if peer.get("failed") else f"over {peer['slower_than']:.0f} s"
+                    cells += [state, "", "", ""]
+                else:
+                    theirs, ours = peer["time"], peer["ours"]
+                    factor = theirs["median"] / ours["median"]
+                    short = factor < PEER_TARGET
+                    if short:
+                        self.misses["peers"].append(f"{where} ({factor:.1f})")
+                    cells += [
+                        f"{ms(theirs['median'])} ({ms(theirs['cpu'])})",
+                        ms(ours["median"]),
+                        bold(f"{factor:.1f}", short),
+                        peer["output"],
+                    ]
+                lines.append("| " + " | ".join(cells) + " |")
+        return lines
+
+    def summary(self):
+        targets = {
+            "floor": f"ours / floor at most {FLOOR_TARGET:g} at 10^6 items",
+            "growth": f"10^7 / 10^6 at most {GROWTH_TARGET:g}",
+            "memory": "peak memory at most 3 x the input + 32 MB",
+            "peers": f"every peer at least {PEER_TARGET:g} x as slow as ours",
+            "baseline": "no program slower than the baseline (beyond the noise)",
+        }
+        lines = []
+        for key, target in targets.items():
+            if key == "baseline" and not self.data.get("baseline"):
+                continue
+            misses = self.misses[key]
+            if misses:
+                lines.append(f"- {target}: **missed** by " + "; ".join(misses) + ".")
+            else:
+                lines.append(f"- {target}: met everywhere.")
+        return lines
+
+
+def shape_table(data):
+    used = []
+    for row in data["results"]:
+        shape = "cases" if row["program"] == "fraction-product" else row["shape"]
+        if shape not in used:
+            used.append(shape)
+    lines = ["| shape | what it is |", "|---|---|"]
+    lines += [f"| {shape} | {SHAPES[shape]} |" for shape in used]
+    lines.append("")
+    lines.append(
+        "Items are: "
+        + "; ".join(f"`{program}` {what}" for program, what in ITEMS.items())
+        + ". Where a shape makes no sense for a program (distinct bytes of one word, long "
+        "prefixes of numbers) it has no row."
+    )
+    return lines
+
+
+def machine(build):
+    return (
+        f"{cpu_model()}, {os.cpu_count()} cores; {compiler(build)}, Release build; "
+        f"{first_line(['hyperfine', '--version'])}; {first_line(['python3', '--version'])}; "
+        f"{first_line(['wc', '--version'])}; {first_line(['awk', '-W', 'version'])}"
+    )
+
+
+def method(data):
+    mode = "quick mode: 10^6 items only, fewer rounds; " if data["mode"] == "quick" else ""
+    return (
+        f"{mode}Each time is the median wall time over the rounds of one hyperfine run "
+        "(`--runs 1` per command and round, the commands of one comparison taking turns, a "
+        "warm-up round not counted, then 5 to 15 rounds as time allows, 3 for the slowest); "
+        "± is half the interquartile range over the median. Standard input is a file in /tmp, "
+        "standard output /dev/null. The floor is `LC_ALL=C wc -w` on the same input, in the "
+        "same hyperfine run; † marks a floor that also writes as many bytes as ours does "
+        "(`head -c <bytes> /dev/zero` into the same sink), for the programs whose output can "
+        "outgrow their input. 10^7 / 10^6 is ours at 10^7 items over ours at 10^6 in one run "
+        "(taking turns). Peak memory is GNU time's %M, checked against 3 x the input + 32 MB. "
+        "Old / new is the baseline's time over ours, at 10^6 items in the same run (above 1: "
+        "faster now). Every peer's output and the baseline's was compared with ours byte for "
+        "byte; comm's is normalised first (its tab before the second list's words taken "
+        "out, the number of words put in front)."
+    )
+
+
+def noise_note(report, data):
+    spreads = sorted(report.spreads)
+    if not spreads:
+        return ""
+    load = data.get("load", {})
+    loads = ""
+    if load:
+        loads = (
+            f" The load average was {load['start']:.1f} at the start and {load['end']:.1f} "
+            "at the end (other engineers' builds share the machine)."
+        )
+    return (
+        f"Noise: the spread of our times has a median of {statistics.median(spreads):.0%} and "
+        f"a largest value of {spreads[-1]:.0%}; a ratio within about that much of a target is "
+        f"a tie.{loads}"
+    )
+
+
+def results_markdown(data, args, report, main, peers):
+    when = datetime.datetime.now(datetime.timezone.utc)
+    lines = [
+        "# Benchmark results",
+        "",
+        f"Measured {when:%Y-%m-%d %H:%M} UTC by `bash bench/run` on {machine(args.build)}.",
+        f"Programs: {revision(args.source, args.rev)}."
+        + (f" Baseline: {data['baseline']}." if data.get("baseline") else ""),
+        f"The run took {data['seconds'] / 60:.0f} minutes; its inputs took up to "
+        f"{data['peak_disk_bytes'] / 1e9:.1f} GB of disk at a time.",
+        "",
+        method(data),
+        "",
+        "## Targets",
+        "",
+        *report.summary(),
+        "",
+        noise_note(report, data),
+        "",
+        "## Shapes",
+        "",
+        *shape_table(data),
+        "",
+        "## Ours beside the floor, from 10^6 to 10^7 items, and beside the baseline",
+        "",
+        *main,
+        "",
+        "## The peers, at 10^6 items",
+        "",
+        *peers,
+    ]
+    if data["problems"]:
+        lines += ["", "## Problems", ""] + [f"- {problem}" for problem in data["problems"]]
+    return "\n".join(lines) + "\n"
+
+
+def readme_section(data, args, report):
+    """The Speed section of the README: one row per program and shape."""
+    when = datetime.datetime.now(datetime.timezone.utc)
+    rows = [
+        "| program | shape | ours at 10^6 | ours / floor | 10^7 / 10^6 | peak at 10^7 (limit) "
+        "| slowest peer / ours | old / new |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
+    for row in data["results"]:
+        small = row["sizes"].get(MILLION) or next(iter(row["sizes"].values()))
+        large = row["sizes"].get(TEN_MILLION)
+        if small.get("ours_failed"):
+            rows.append(f"| `{row['program']}` | {row['shape']} | **failed** | | | | | |")
+            continue
+        ratio = small["ours"]["median"] / small["floor"]["median"]
+        growth = peak = ""
+        if large and not large.get("ours_failed"):
+            factor = large["ours"]["median"] / large["ours_small_same_run"]["median"]
+            growth = bold(f"{factor:.1f}", factor > GROWTH_TARGET)
+            limit = 3 * large["input_bytes"] / 1024 + MEMORY_SLACK_KB
+            peak = bold(
+                f"{large['peak_kb'] / 1024:.0f} MB ({limit / 1024:.0f} MB)",
+                large["peak_kb"] > limit,
+            )
+        elif large:
+            growth = "**failed**"
+        factors = [
+            peer["time"]["median"] / peer["ours"]["median"]
+            for peer in small.get("peers", [])
+            if "time" in peer
+        ]
+        slowest = bold(f"{min(factors):.1f}", min(factors) < PEER_TARGET) if factors else ""
+        old = small.get("baseline")
+        before = ""
+        if old and "median" in old:
+            factor = old["median"] / small["ours"]["median"]
+            before = f"{factor:.1f}" if factor >= 1.95 else f"{factor:.2f}"
+        elif old and "slower_than" in old:
+            before = f"old over {old['slower_than']:.0f} s"
+        rows.append(
+            f"| `{row['program']}` | {row['shape']} | {ms(small['ours']['median'])} | "
+            f"{bold(f'{ratio:.2f}', ratio > FLOOR_TARGET)} | {growth} | {peak} | {slowest} | "
+            f"{before} |"
+        )
+    intro = (
+        "The floor is `LC_ALL=C wc -w` on the same input: splitting its bytes into words and "
+        "nothing else. `bash bench/run --out FILE` (by hand, not in CI; it says what it needs "
+        "and how long it takes before it starts) generates inputs of several shapes at 10^6 "
+        "and 10^7 items (typical, all distinct, all equal, and for the word programs words "
+        "with a 60-byte common prefix and words that share one `std::hash` value), times "
+        "each program beside the floor, the tools a user would reach for instead "
+        "(`bench/alt/`: Python, awk and coreutils pipelines, whose output must be the same "
+        "bytes) and, with `--baseline REV`, an older commit's programs. `--quick` runs 10^6 "
+        "items only. `bench/RESULTS.md` has the full tables, the shapes and the method."
+    )
+    latest = (
+        f"The latest run, {when:%Y-%m-%d}, on {cpu_model()} ({os.cpu_count()} cores), "
+        f"{compiler(args.build)}, Release build, programs of {revision(args.source, args.rev)}"
+        + (f", baseline {data['baseline']}" if data.get("baseline") else "")
+        + ": ours / floor is the headline (target at most 1.0 at 10^6 items), 10^7 / 10^6 the "
+        "growth of our time (at most 12), peak memory GNU time's %M at 10^7 (limit: 3 x the "
+        "input + 32 MB), each peer's time over ours (at least 2), and old / new the "
+        "baseline's time over ours (above 1: faster now)."
+    )
+    return "\n".join(
+        ["## Speed", "", intro, "", latest, "", *rows, "", *report.summary(), "",
+         noise_note(report, data), ""]
+    )
+
+
+def replace_section(readme, section):
+    with open(readme, encoding="utf-8") as source:
+        text = source.read()
+    match = re.search(r"^## Speed\n.*?(?=^## |\Z)", text, flags=re.S | re.M)
+    if not match:
+        raise SystemExit(f"report.py: {readme} has no '## Speed' section")
+    tail = "\n" if text[match.end() :] else ""
+    text = text[: match.start()] + section + tail + text[match.end() :]
+    with open(readme, "w", encoding="utf-8") as target:
+        target.write(text)
 
 
 def main():
-    out, build = sys.argv[1], sys.argv[2]
-    results = read_tsv(os.path.join(out, "results.tsv"))
-    scaling = read_tsv(os.path.join(out, "scaling.tsv"))
-
-    print("# Benchmark results")
-    print()
-    print(
-        f"Measured {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC on "
-        f"{cpu_model()}, {os.cpu_count()} cores (nproc {first_line(['nproc'])}); "
-        f"{compiler(build)}, Release build; {first_line(['python3', '--version'])}; "
-        f"{first_line(['sort', '--version'])}; {first_line(['awk', '-W', 'version'])}; "
-        f"{first_line(['hyperfine', '--version'])}."
-    )
-    print()
-    print(
-        "Each time is the median wall time of at least ten runs (three for a command slower than "
-        "3 s; hyperfine, one warm-up run), "
-        "standard input from a file in /tmp, standard output to /dev/null. Inputs are made by "
-        "`bench/gen.py` with a fixed seed. Ratio is the alternative's time over ours; the target "
-        f"is at least {TARGET:g}x. Every alternative's output was compared with ours byte for "
-        "byte; comm's output is normalised first (its tab before the second list's words taken "
-        "out, the number of words put in front). CPU is the alternative's mean user and system "
-        "time over all its processes: above its wall time where a pipeline runs on several cores."
-    )
-    print()
-    print(
-        "| program | input | ours | our peak memory | alternative | its time (CPU) | ratio | "
-        "output |"
-    )
-    print("|---|---|---|---|---|---|---|---|")
-    short = []
-    for program, label, nbytes, ours, peak, name, match, theirs, cpu in results:
-        if theirs == "-":
-            ratio, their_time = "n/a", "failed"
-        else:
-            factor = float(theirs) / float(ours)
-            ratio = f"{factor:.1f}x"
-            if factor < TARGET:
-                ratio = f"**{ratio}, below {TARGET:g}x**"
-                short.append(f"`{program}` against {name}")
-            their_time = ms(theirs) + (f" ({ms(cpu)})" if cpu != "-" else "")
-        print(
-            f"| `{program}` | {size(program, label, nbytes)} | {ms(ours)} | {int(peak):,} KB | "
-            f"{name} | {their_time} | {ratio} | {match} |"
-        )
-    first = n_log_n_growth(SMALL, LARGE)
-    second = n_log_n_growth(LARGE, LARGER)
-    print()
-    print(
-        "Growth of our time with the input (the same generator at each size; the three sizes "
-        f"run in turn, one run each per round, {os.environ.get('RUNS', '10')} rounds, median of each, "
-        "timed by the script "
-        "itself so that a slow spell of the machine falls on all three alike). From 10^5 "
-        f"to 10^6 items linear time grows 10x and n log n {first:.1f}x; from 10^6 to 2 * 10^6, "
-        f"2x and {second:.2f}x. Each time includes the process start. A growth is marked only "
-        f"when it passes n log n by more than {NOISE - 1:.0%}, the spread seen between runs of "
-        "the same command on this machine."
-    )
-    print()
-    print(
-        "| program | 10^5 items | 10^6 items | 2 * 10^6 items | growth to 10^6 | "
-        "growth to 2 * 10^6 |"
-    )
-    print("|---|---|---|---|---|---|")
-    for program, t_small, t_large, t_larger in scaling:
-        to_large = float(t_large) / float(t_small)
-        to_larger = float(t_larger) / float(t_large)
-        marks = [
-            "" if to_large <= first * NOISE else " (above n log n)",
-            "" if to_larger <= second * NOISE else " (above n log n)",
-        ]
-        print(
-            f"| `{program}` | {ms(t_small)} | {ms(t_large)} | {ms(t_larger)} | "
-            f"{to_large:.1f}x{marks[0]} | {to_larger:.2f}x{marks[1]} |"
-        )
-    print()
-    if short:
-        print(f"Below {TARGET:g}x: " + "; ".join(short) + ".")
-    else:
-        print(f"Every program is at least {TARGET:g}x as fast as every alternative.")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("results")
+    parser.add_argument("build")
+    parser.add_argument("source")
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--rev")
+    parser.add_argument("--readme")
+    args = parser.parse_args()
+    with open(args.results, encoding="utf-8") as source:
+        data = json.load(source)
+    report = Report(data)
+    main_table = report.main_table()
+    peer_table = report.peer_table()
+    with open(args.out, "w", encoding="utf-8") as target:
+        target.write(results_markdown(data, args, report, main_table, peer_table))
+    if args.readme:
+        replace_section(args.readme, readme_section(data, args, report))
 
 
 if __name__ == "__main__":
