@@ -1,0 +1,643 @@
+// The containers and the sort that the word programs keep their words in:
+// each distinct word stored once and named by a dense number, sets of such
+// numbers, and a byte-wise sort of words. They exist for speed and memory;
+// each behaves as the ordered or hashed word containers of the standard
+// library do, which the unit tests check them against.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <new>
+#include <random>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace support {
+
+// The number a WordIds gives a word: 0 for the first distinct word, 1 for the
+// next, and so on. Four bytes, so that a list of a million words read as
+// numbers takes 4 MB, and a set of them is a bitset.
+using WordId = std::uint32_t;
+
+namespace detail {
+
+inline std::uint64_t load64(const char* bytes)
+{
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+inline std::uint64_t load32(const char* bytes)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// The 128-bit product of a and b, folded to 64 bits: every bit of each
+// factor reaches every bit of the result in one multiplication.
+inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
+{
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = Wide{a} * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64U);
+}
+
+} // namespace detail
+
+// An allocator for the large arrays here: an array of 2 MB or more gets
+// memory aligned to 2 MB and asks the kernel for huge pages, so that a random
+// probe into a table of many megabytes costs a cache miss but no page-table
+// walk, and filling it costs one page fault per 2 MB instead of per 4 kB.
+template <class T>
+struct LargeArrays {
+    using value_type = T;
+
+    static constexpr std::size_t hugePage = std::size_t{1} << 21;
+
+    LargeArrays() = default;
+    template <class U>
+    explicit LargeArrays(const LargeArrays<U>& /*other*/)
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T) - hugePage) {
+            throw std::bad_alloc();
+        }
+        const std::size_t bytes = count * sizeof(T);
+        if (bytes < hugePage) {
+            return std::allocator<T>{}.allocate(count);
+        }
+        const std::size_t rounded = (bytes + hugePage - 1) & ~(hugePage - 1);
+        void* const memory = std::aligned_alloc(hugePage, rounded);
+        if (memory == nullptr) {
+            throw std::bad_alloc();
+        }
+        // Only advice: where huge pages are off, the memory works as it is.
+        ::madvise(memory, rounded, MADV_HUGEPAGE);
+        return static_cast<T*>(memory);
+    }
+
+    void deallocate(T* memory, std::size_t count)
+    {
+        if (count * sizeof(T) < hugePage) {
+            std::allocator<T>{}.deallocate(memory, count);
+        } else {
+            std::free(memory);
+        }
+    }
+
+    friend bool operator==(const LargeArrays& /*a*/, const LargeArrays& /*b*/) = default;
+};
+
+// A vector whose storage, once large, lies in huge pages.
+template <class T>
+using LargeVector = std::vector<T, LargeArrays<T>>;
+
+// A hash of words keyed by secrets drawn afresh for every run. A fixed,
+// published hash such as std::hash lets anyone write a file of words that
+// all land in one bucket, which turns every lookup into a walk over all of
+// them; with unknown secrets no file can be made to collide.
+class WordHash {
+  public:
+    // Secrets from the system's random source.
+    WordHash() : WordHash(freshSeed())
+    {
+    }
+
+    // Secrets drawn from `seed` (the tests fix one to repeat a run).
+    explicit WordHash(std::uint64_t seed)
+    {
+        for (std::uint64_t& secret : secrets_) {
+            // splitmix64: each secret a thorough scramble of the seed.
+            seed += 0x9E3779B97F4A7C15U;
+            std::uint64_t z = seed;
+            z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9U;
+            z = (z ^ (z >> 27U)) * 0x94D049BB133111EBU;
+            secret = (z ^ (z >> 31U)) | 1U; // an even secret would lose a low bit in each product
+        }
+    }
+
+    // Reads 16 bytes per step, so a word costs one multiplication per 16 of
+    // its bytes; the last bytes are read in one overlapping load, not one by one.
+    std::uint64_t operator()(std::string_view word) const
+    {
+        const char* bytes = word.data();
+        std::size_t left = word.size();
+        std::uint64_t state = secrets_[0] ^ detail::foldedProduct(left ^ secrets_[1], secrets_[2]);
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        if (left <= 16) {
+            if (left >= 8) {
+                a = detail::load64(bytes);
+                b = detail::load64(bytes + left - 8);
+            } else if (left >= 4) {
+                a = detail::load32(bytes);
+                b = detail::load32(bytes + left - 4);
+            } else if (left > 0) {
+                a = (std::uint64_t{static_cast<unsigned char>(bytes[0])} << 16U) |
+                    (std::uint64_t{static_cast<unsigned char>(bytes[left / 2])} << 8U) |
+                    std::uint64_t{static_cast<unsigned char>(bytes[left - 1])};
+            }
+        } else {
+            while (left > 16) {
+                state = detail::foldedProduct(detail::load64(bytes) ^ secrets_[1],
+                                              detail::load64(bytes + 8) ^ state);
+                bytes += 16;
+                left -= 16;
+            }
+            a = detail::load64(bytes + left - 16);
+            b = detail::load64(bytes + left - 8);
+        }
+        return detail::foldedProduct(secrets_[1] ^ word.size(),
+                                     detail::foldedProduct(a ^ secrets_[1], b ^ state));
+    }
+
+  private:
+    static std::uint64_t freshSeed()
+    {
+        try {
+            std::random_device source;
+            return (std::uint64_t{source()} << 32U) ^ std::uint64_t{source()};
+        } catch (const std::exception&) {
+            // No random source on this system: the clock still differs from
+            // run to run, which is all a seed needs against a prepared file.
+            return static_cast<std::uint64_t>(
+                std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+    }
+
+    std::array<std::uint64_t, 3> secrets_{};
+};
+
+// Every distinct word once, each numbered in the order first seen. Its bytes
+// are copied into large blocks owned here, so a million words cost a few
+// allocations rather than a million, and a repeated word costs no memory.
+class WordIds {
+  public:
+    WordIds() = default;
+
+    // With a given hash (the tests use this to repeat a run).
+    explicit WordIds(const WordHash& hash) : hash_(hash)
+    {
+    }
+
+    // The number of `word`, which is stored when it is new.
+    WordId intern(std::string_view word)
+    {
+        if ((refs_.size() + 1) * 4 > slots_.size() * 3) {
+            grow();
+        }
+        const std::uint64_t hash = hash_(word);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32U);
+        for (std::size_t slot = home(tag);; slot = (slot + 1) & mask_) {
+            Slot& probe = slots_[slot];
+            if (probe.refPlusOne == 0) {
+                const auto id = static_cast<WordId>(refs_.size());
+                const std::uint32_t ref = keep(word, id);
+                refs_.push_back(ref);
+                probe = {tag, ref + 1};
+                return id;
+            }
+            // The tag beside the reference settles almost every probe
+            // without a visit to the word's bytes; a match then needs one
+            // visit, which finds the word and its number together.
+            if (probe.tag == tag) {
+                const char* const stored = record(probe.refPlusOne - 1);
+                if (wordIn(stored) == word) {
+                    return static_cast<WordId>(detail::load32(stored + sizeof(std::uint32_t)));
+                }
+            }
+        }
+    }
+
+    // The word numbered `id`. The view is valid as long as this object.
+    std::string_view operator[](WordId id) const
+    {
+        return wordIn(record(refs_[id]));
+    }
+
+    // The number of distinct words.
+    std::size_t size() const
+    {
+        return refs_.size();
+    }
+
+    // Starts fetching the word numbered `id` into the cache, for a walk over
+    // words in an order of their own, which would otherwise wait on memory
+    // at every word.
+    void prefetch(WordId id) const
+    {
+        __builtin_prefetch(record(refs_[id]));
+    }
+
+  private:
+    struct Slot {
+        std::uint32_t tag;        // the hash's upper half
+        std::uint32_t refPlusOne; // the word's record, plus one; 0 for an empty slot
+    };
+
+    // A record is the word's length and number, four bytes each, then its
+    // bytes; a reference is the block's index and the offset in it, in 32
+    // bits, so a slot is 8 bytes and the list of words by number 4 per word.
+    static constexpr unsigned offsetBits = 21;
+    static constexpr std::size_t blockSize = std::size_t{1} << offsetBits;
+    static constexpr std::size_t headerSize = 2 * sizeof(std::uint32_t);
+
+    const char* record(std::uint32_t ref) const
+    {
+        return blocks_[ref >> offsetBits].data() + (ref & (blockSize - 1));
+    }
+
+    static std::string_view wordIn(const char* stored)
+    {
+        return {stored + headerSize, static_cast<std::size_t>(detail::load32(stored))};
+    }
+
+    // Copies `word` into the blocks; a word longer than a block gets a block
+    // of its own, so every record starts within its block's first 2^21 bytes.
+    std::uint32_t keep(std::string_view word, WordId id)
+    {
+        const std::size_t needed = headerSize + word.size();
+        if (needed > blockLeft_) {
+            // References, ids and lengths are 32 bits; no input that fits in
+            // memory needs more.
+            if (blocks_.size() >= (std::size_t{1} << (32U - offsetBits)) - 1 ||
+                word.size() > std::numeric_limits<std::uint32_t>::max()) {
+                throw std::bad_alloc();
+            }
+            const std::size_t size = std::max(blockSize, needed);
+            blocks_.emplace_back(size);
+            blockUsed_ = 0;
+            blockLeft_ = size;
+        }
+        char* const stored = blocks_.back().data() + blockUsed_;
+        const auto length = static_cast<std::uint32_t>(word.size());
+        std::memcpy(stored, &length, sizeof length);
+        std::memcpy(stored + sizeof length, &id, sizeof id);
+        if (!word.empty()) {
+            std::memcpy(stored + headerSize, word.data(), word.size());
+        }
+        const auto ref =
+            static_cast<std::uint32_t>(((blocks_.size() - 1) << offsetBits) + blockUsed_);
+        // The next record starts on a 4-byte boundary, as its header is read.
+        const std::size_t taken = std::min(blockLeft_, (needed + 3) & ~std::size_t{3});
+        blockUsed_ += taken;
+        blockLeft_ -= taken;
+        return ref;
+    }
+
+    // A word's first slot: the top bits of its tag. The tag is the hash's
+    // upper half, so the table can double without hashing a word again.
+    std::size_t home(std::uint32_t tag) const
+    {
+        return std::size_t{tag} >> tagShift_;
+    }
+
+    // Doubles the table once it is three quarters full, so it is sized by the
+    // words read, never by a count announced in the input. The old slots are
+    // taken in order and their homes keep that order, so the new table is
+    // filled front to back rather than at random places in memory.
+    void grow()
+    {
+        LargeVector<Slot> old = std::move(slots_);
+        const std::size_t size = old.empty() ? 1024 : 2 * old.size();
+        if (size > (std::size_t{1} << 32U)) {
+            throw std::bad_alloc(); // the tag would no longer name a home
+        }
+        slots_.assign(size, Slot{0, 0});
+        mask_ = size - 1;
+        tagShift_ = 32U - static_cast<unsigned>(std::countr_zero(size));
+        for (const Slot& moving : old) {
+            if (moving.refPlusOne != 0) {
+                std::size_t slot = home(moving.tag);
+                while (slots_[slot].refPlusOne != 0) {
+                    slot = (slot + 1) & mask_;
+                }
+                slots_[slot] = moving;
+            }
+        }
+    }
+
+    WordHash hash_;
+    LargeVector<Slot> slots_;
+    std::size_t mask_ = 0;
+    unsigned tagShift_ = 32;
+    LargeVector<std::uint32_t> refs_; // by number: where the word's record is
+    std::vector<LargeVector<char>> blocks_;
+    std::size_t blockUsed_ = 0;
+    std::size_t blockLeft_ = 0;
+};
+
+// A set of word numbers: one bit each, so a question is one load and the set
+// of a million words takes 125 kB.
+class IdSet {
+  public:
+    // True when `id` was not in the set yet.
+    bool insert(WordId id)
+    {
+        const std::size_t word = id / 64U;
+        if (word >= bits_.size()) {
+            bits_.resize(std::max(word + 1, 2 * bits_.size()), 0);
+        }
+        const std::uint64_t bit = std::uint64_t{1} << (id % 64U);
+        if ((bits_[word] & bit) != 0) {
+            return false;
+        }
+        bits_[word] |= bit;
+        ++size_;
+        return true;
+    }
+
+    bool contains(WordId id) const
+    {
+        const std::size_t word = id / 64U;
+        return word < bits_.size() && (bits_[word] & (std::uint64_t{1} << (id % 64U))) != 0;
+    }
+
+    std::size_t size() const
+    {
+        return size_;
+    }
+
+    // The members in ascending order of their numbers.
+    std::vector<WordId> members() const
+    {
+        std::vector<WordId> ids;
+        ids.reserve(size_);
+        for (std::size_t word = 0; word < bits_.size(); ++word) {
+            for (std::uint64_t rest = bits_[word]; rest != 0; rest &= rest - 1) {
+                ids.push_back(static_cast<WordId>(word * 64 + std::size_t(std::countr_zero(rest))));
+            }
+        }
+        return ids;
+    }
+
+  private:
+    std::vector<std::uint64_t> bits_;
+    std::size_t size_ = 0;
+};
+
+namespace detail {
+
+// Bytes `depth` to `depth` + 7 of `word` as one number, the first byte most
+// significant and zeros past the end, so that comparing two such numbers
+// compares those bytes as std::string_view does (unsigned, byte by byte).
+inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
+{
+    std::array<unsigned char, 8> bytes{};
+    if (depth < word.size()) {
+        std::memcpy(bytes.data(), word.data() + depth,
+                    std::min<std::size_t>(8, word.size() - depth));
+    }
+    std::uint64_t key = 0;
+    for (const unsigned char byte : bytes) {
+        key = (key << 8U) | byte;
+    }
+    return key;
+}
+
+// Sorts ids[first, last) by their words: a radix sort on eight bytes at a
+// time, each read once from the word into `keys` beside its id, so that the
+// passes run over a dense array instead of chasing every word. A group whose
+// eight bytes are all alike (a long shared prefix) is seen in one pass and
+// skipped, so shared prefixes cost only the bytes that must be read.
+class WordSorter {
+  public:
+    WordSorter(const WordIds& words, std::vector<WordId>& ids) : words_(words), ids_(ids)
+    {
+    }
+
+    void sort()
+    {
+        keys_.resize(ids_.size());
+        loadKeys(0, ids_.size(), 0);
+        spareKeys_.resize(ids_.size());
+        spareIds_.resize(ids_.size());
+        // A list of groups still to sort, instead of recursion, so that no
+        // input can make the stack deep.
+        tasks_.push_back({0, ids_.size(), 0, 56});
+        while (!tasks_.empty()) {
+            const Task task = tasks_.back();
+            tasks_.pop_back();
+            run(task);
+        }
+    }
+
+  private:
+    struct Task {
+        std::size_t first;
+        std::size_t last;
+        std::size_t depth; // the word's bytes in keys_ start here
+        int shift;         // the key's byte to sort on next, from 56 down to 0; -8 once all are
+    };
+
+    // A group this small is sorted by comparison, which beats counting into
+    // 256 buckets.
+    static constexpr std::size_t smallGroup = 48;
+
+    void run(Task task)
+    {
+        const std::size_t count = task.last - task.first;
+        if (count < 2) {
+            return;
+        }
+        if (count < smallGroup) {
+            sortSmall(task);
+            return;
+        }
+        if (task.shift == 56 &&
+            std::all_of(keys_.begin() + std::ptrdiff_t(task.first),
+                        keys_.begin() + std::ptrdiff_t(task.last),
+                        [&](std::uint64_t k) { return k == keys_[task.first]; })) {
+            task.shift = -8; // all eight bytes alike: straight on to the next eight
+        }
+        if (task.shift < 0) {
+            nextEightBytes(task);
+            return;
+        }
+        const auto shift = static_cast<unsigned>(task.shift);
+        std::array<std::size_t, 257> start{};
+        for (std::size_t i = task.first; i < task.last; ++i) {
+            ++start[((keys_[i] >> shift) & 0xFFU) + 1];
+        }
+        if (std::find(start.begin(), start.end(), count) != start.end()) {
+            tasks_.push_back({task.first, task.last, task.depth, task.shift - 8});
+            return;
+        }
+        for (std::size_t bucket = 1; bucket < start.size(); ++bucket) {
+            start[bucket] += start[bucket - 1];
+        }
+        std::array<std::size_t, 256> next{};
+        std::copy(start.begin(), start.end() - 1, next.begin());
+        for (std::size_t i = task.first; i < task.last; ++i) {
+            const std::size_t to = task.first + next[(keys_[i] >> shift) & 0xFFU]++;
+            spareKeys_[to] = keys_[i];
+            spareIds_[to] = ids_[i];
+        }
+        std::copy(spareKeys_.begin() + std::ptrdiff_t(task.first),
+                  spareKeys_.begin() + std::ptrdiff_t(task.last),
+                  keys_.begin() + std::ptrdiff_t(task.first));
+        std::copy(spareIds_.begin() + std::ptrdiff_t(task.first),
+                  spareIds_.begin() + std::ptrdiff_t(task.last),
+                  ids_.begin() + std::ptrdiff_t(task.first));
+        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+            tasks_.push_back({task.first + start[bucket], task.first + start[bucket + 1],
+                              task.depth, task.shift - 8});
+        }
+    }
+
+    // The group's eight bytes at task.depth are alike. Words that end within
+    // them come first, shorter before longer (the key's zero padding hides
+    // whether a word ends or holds a zero byte there); the others go on with
+    // their next eight bytes.
+    void nextEightBytes(const Task& task)
+    {
+        const std::size_t end = task.depth + 8;
+        const auto ended = std::partition(ids_.begin() + std::ptrdiff_t(task.first),
+                                          ids_.begin() + std::ptrdiff_t(task.last),
+                                          [&](WordId id) { return words_[id].size() <= end; });
+        std::sort(ids_.begin() + std::ptrdiff_t(task.first), ended,
+                  [&](WordId a, WordId b) { return words_[a].size() < words_[b].size(); });
+        const auto longer = static_cast<std::size_t>(ended - ids_.begin());
+        loadKeys(longer, task.last, end);
+        tasks_.push_back({longer, task.last, end, 56});
+    }
+
+    // Reads the keys of ids_[first, last) at `depth`, fetching words some
+    // steps ahead, since after a few passes the words are met in no order.
+    void loadKeys(std::size_t first, std::size_t last, std::size_t depth)
+    {
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = first; i < last; ++i) {
+            if (i + ahead < last) {
+                words_.prefetch(ids_[i + ahead]);
+            }
+            keys_[i] = keyAt(words_[ids_[i]], depth);
+        }
+    }
+
+    void sortSmall(const Task& task)
+    {
+        small_.clear();
+        for (std::size_t i = task.first; i < task.last; ++i) {
+            small_.emplace_back(keys_[i], ids_[i]);
+        }
+        const std::size_t depth = task.depth;
+        std::sort(small_.begin(), small_.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first) {
+                return a.first < b.first;
+            }
+            return words_[a.second].substr(depth) < words_[b.second].substr(depth);
+        });
+        for (std::size_t i = task.first; i < task.last; ++i) {
+            keys_[i] = small_[i - task.first].first;
+            ids_[i] = small_[i - task.first].second;
+        }
+    }
+
+    const WordIds& words_;
+    std::vector<WordId>& ids_;
+    LargeVector<std::uint64_t> keys_;
+    LargeVector<std::uint64_t> spareKeys_;
+    LargeVector<WordId> spareIds_;
+    std::vector<Task> tasks_;
+    std::vector<std::pair<std::uint64_t, WordId>> small_;
+};
+
+} // namespace detail
+
+// `ids` ordered by their words, byte-wise, as std::string_view orders them.
+inline std::vector<WordId> sortedByWord(const WordIds& words, std::vector<WordId> ids)
+{
+    detail::WordSorter(words, ids).sort();
+    return ids;
+}
+
+// The words of some numbers in a given order, for a range-for loop. Each
+// step fetches the word a few steps ahead, so that words scattered in memory
+// arrive while the ones before them are written.
+class WordsInOrder {
+  public:
+    WordsInOrder(const WordIds& words, std::vector<WordId> ids)
+        : words_(words), ids_(std::move(ids))
+    {
+        for (std::size_t i = 0; i < std::min(ahead, ids_.size()); ++i) {
+            words_.prefetch(ids_[i]);
+        }
+    }
+
+    class Iterator {
+      public:
+        Iterator(const WordsInOrder& range, std::size_t at) : range_(&range), at_(at)
+        {
+        }
+
+        std::string_view operator*() const
+        {
+            return range_->words_[range_->ids_[at_]];
+        }
+
+        Iterator& operator++()
+        {
+            if (at_ + ahead < range_->ids_.size()) {
+                range_->words_.prefetch(range_->ids_[at_ + ahead]);
+            }
+            ++at_;
+            return *this;
+        }
+
+        bool operator==(const Iterator& other) const
+        {
+            return at_ == other.at_;
+        }
+
+      private:
+        const WordsInOrder* range_;
+        std::size_t at_;
+    };
+
+    Iterator begin() const
+    {
+        return {*this, 0};
+    }
+
+    Iterator end() const
+    {
+        return {*this, ids_.size()};
+    }
+
+    std::size_t size() const
+    {
+        return ids_.size();
+    }
+
+  private:
+    static constexpr std::size_t ahead = 16;
+
+    const WordIds& words_;
+    std::vector<WordId> ids_;
+};
+
+// The words of `ids` in byte-wise order, as a std::set of them walks them.
+inline WordsInOrder inByteOrder(const WordIds& words, std::vector<WordId> ids)
+{
+    return {words, sortedByWord(words, std::move(ids))};
+}
+
+} // namespace support
