@@ -40,8 +40,11 @@ inline std::string quoted(std::string_view text, std::size_t limit = 40)
     bool cut = false;
     if (text.size() > limit) {
         std::size_t end = limit;
-        // Back up over UTF-8 continuation bytes (10xxxxxx) to a character start.
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
+        // Back up over UTF-8 continuation bytes (10xxxxxx) to a character
+        // start: three at most, as no character has more, so that bytes
+        // that are not UTF-8 at all are still shown up to about the limit.
+        while (end > 0 && limit - end < 3 &&
+               (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
             --end;
         }
         text = text.substr(0, end);

@@ -127,8 +127,13 @@ class Input {
     {
         std::size_t scanned = 0;
         for (;;) {
-            const char* const found = static_cast<const char*>(std::memchr(
-                next_ + scanned, '\n', static_cast<std::size_t>(end_ - next_) - scanned));
+            // No bytes left may mean no storage at all (a reader over an
+            // empty view), and memchr must not be handed a null pointer.
+            const std::size_t unscanned = static_cast<std::size_t>(end_ - next_) - scanned;
+            const char* const found =
+                unscanned == 0
+                    ? nullptr
+                    : static_cast<const char*>(std::memchr(next_ + scanned, '\n', unscanned));
             if (found != nullptr) {
                 std::string_view line(next_, static_cast<std::size_t>(found - next_));
                 next_ = found + 1;
@@ -171,7 +176,7 @@ class Input {
             }
             // The token may go on in the bytes not read yet; fill() keeps the
             // bytes from next_ on, though it may move them.
-            const std::size_t length = static_cast<std::size_t>(stop - next_);
+            const auto length = static_cast<std::size_t>(stop - next_);
             if (!fill()) {
                 stop = next_ + length;
                 break;
@@ -192,7 +197,7 @@ class Input {
         if (fd_ < 0) {
             return false;
         }
-        const std::size_t unread = static_cast<std::size_t>(end_ - next_);
+        const auto unread = static_cast<std::size_t>(end_ - next_);
         if (next_ != storage_.data()) {
             std::memmove(storage_.data(), next_, unread);
         }

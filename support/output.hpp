@@ -82,7 +82,7 @@ class Output {
     }
 
     // True while nothing has been written or held for writing.
-    bool empty() const
+    [[nodiscard]] bool empty() const
     {
         return block_.empty() && !sentAny_;
     }
