@@ -1,0 +1,484 @@
+// The reader, on bytes in memory and on real files and pipes read in chunks
+// small enough that tokens and line ends fall across reads.
+
+#include "support/input.hpp"
+
+#include "descriptors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstddef>
+#include <future>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+enum class Kind { memory, file, pipe };
+
+struct Source {
+    std::string_view name;
+    Kind kind;
+    std::size_t chunkSize;
+};
+
+// Chunks of 1 and 3 bytes put a read boundary inside nearly every token and
+// between every CR and its LF.
+constexpr std::array sources = {
+    Source{"memory", Kind::memory, 0},
+    Source{"file, 1-byte chunks", Kind::file, 1},
+    Source{"file, 3-byte chunks", Kind::file, 3},
+    Source{"file, default chunks", Kind::file, support::Input::defaultChunkSize},
+    Source{"pipe, 1-byte chunks", Kind::pipe, 1},
+    Source{"pipe, 3-byte chunks", Kind::pipe, 3},
+    Source{"pipe, 7-byte chunks", Kind::pipe, 7},
+    Source{"pipe, default chunks", Kind::pipe, support::Input::defaultChunkSize},
+};
+
+// Calls `use` with a reader over `bytes` that come from `source`.
+template <typename Use>
+void withReader(const Source& source, std::string_view bytes, Use use)
+{
+    switch (source.kind) {
+    case Kind::memory: {
+        support::Input input(bytes);
+        use(input);
+        return;
+    }
+    case Kind::file: {
+        const testfd::TemporaryFile file(bytes);
+        support::Input input(file.fd(), source.chunkSize);
+        use(input);
+        return;
+    }
+    case Kind::pipe: {
+        testfd::Pipe pipe;
+        // A writer of its own, so that an input larger than the pipe holds
+        // is taken while it is written.
+        const std::jthread writer([&pipe, bytes] {
+            testfd::writeAll(pipe.writeEnd(), bytes);
+            pipe.closeWriteEnd();
+        });
+        support::Input input(pipe.readEnd(), source.chunkSize);
+        use(input);
+        testfd::readAll(pipe.readEnd()); // whatever was left unread, so the writer ends
+        return;
+    }
+    }
+}
+
+// The message of the BadInput that `read` ends with, or nothing.
+template <typename Read>
+std::optional<std::string> refusalOf(Read read)
+{
+    try {
+        read();
+    } catch (const support::BadInput& problem) {
+        return problem.what();
+    }
+    return std::nullopt;
+}
+
+// The message of the InputOutputFailure that `read` ends with, or nothing.
+template <typename Read>
+std::optional<std::string> failureOf(Read read)
+{
+    try {
+        read();
+    } catch (const support::InputOutputFailure& problem) {
+        return problem.what();
+    }
+    return std::nullopt;
+}
+
+struct IntegerCase {
+    std::string_view token;
+    std::optional<int> value;   // when the token is an integer
+    std::string_view complaint; // otherwise, the message
+};
+
+const std::vector<IntegerCase> integerCases = {
+    // The limits, and one past each.
+    {"2147483647", INT_MAX, {}},
+    {"-2147483648", INT_MIN, {}},
+    {"2147483648", {}, "number 1: '2147483648' is outside the signed 32-bit range"},
+    {"-2147483649", {}, "number 1: '-2147483649' is outside the signed 32-bit range"},
+    {"+2147483647", INT_MAX, {}},
+    {"+2147483648", {}, "number 1: '+2147483648' is outside the signed 32-bit range"},
+    // Leading digits that fit must not hide the ones after them.
+    {"21474836470000", {}, "number 1: '21474836470000' is outside the signed 32-bit range"},
+    {"-99999999999999999999",
+     {},
+     "number 1: '-99999999999999999999' is outside the signed 32-bit range"},
+    // Too large and malformed too: malformed is what the reader says.
+    {"2147483648abc", {}, "number 1: '2147483648abc' is not an integer"},
+    // Signs.
+    {"0", 0, {}},
+    {"+5", 5, {}},
+    {"-5", -5, {}},
+    {"-0", 0, {}},
+    {"+0", 0, {}},
+    {"+-5", {}, "number 1: '+-5' is not an integer"},
+    {"-+5", {}, "number 1: '-+5' is not an integer"},
+    {"++5", {}, "number 1: '++5' is not an integer"},
+    {"--5", {}, "number 1: '--5' is not an integer"},
+    {"+", {}, "number 1: '+' is not an integer"},
+    {"-", {}, "number 1: '-' is not an integer"},
+    // Leading zeros are only zeros, however many.
+    {"007", 7, {}},
+    {"-007", -7, {}},
+    {"+007", 7, {}},
+    {"000000000000000000000000000000000000000000000000001", 1, {}},
+    {"-000000000000000000000000000000000000002147483648", INT_MIN, {}},
+    {"000000000000000000000000000000000000002147483648",
+     {},
+     "number 1: '0000000000000000000000000000000000000021...' is outside the signed 32-bit "
+     "range"},
+    // Tokens that only begin like an integer.
+    {"4.5", {}, "number 1: '4.5' is not an integer"},
+    {"0x10", {}, "number 1: '0x10' is not an integer"},
+    {"12abc", {}, "number 1: '12abc' is not an integer"},
+    {"1e5", {}, "number 1: '1e5' is not an integer"},
+    {"5-", {}, "number 1: '5-' is not an integer"},
+    {"1,000", {}, "number 1: '1,000' is not an integer"},
+    {"abc", {}, "number 1: 'abc' is not an integer"},
+    // What the message quotes cannot break its line.
+    {"1\x01"
+     "2",
+     {},
+     "number 1: '1\\x012' is not an integer"},
+};
+
+TEST(InputInteger, EveryTokenAtAndPastTheEdgesFromEverySource)
+{
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (const IntegerCase& item : integerCases) {
+            SCOPED_TRACE(item.token);
+            // Alone at the very end, and between whitespace with more after it.
+            for (const std::string& bytes :
+                 {std::string(item.token), " \t" + std::string(item.token) + "\n 9"}) {
+                withReader(source, bytes, [&item](support::Input& input) {
+                    if (item.value.has_value()) {
+                        EXPECT_EQ(input.integer("number", 1), *item.value);
+                    } else {
+                        EXPECT_EQ(refusalOf([&input] { input.integer("number", 1); }),
+                                  item.complaint);
+                    }
+                });
+            }
+        }
+    }
+}
+
+TEST(InputInteger, NamesTheItemThatIsDue)
+{
+    support::Input counted("");
+    EXPECT_EQ(refusalOf([&counted] { counted.integer("the coin count n"); }),
+              "input ended before the coin count n");
+
+    // Counts are 64-bit: the item after the largest 32-bit count is named right.
+    support::Input far("");
+    EXPECT_EQ(refusalOf([&far] { far.integer("coin", std::int64_t{2147483648}); }),
+              "input ended before coin 2147483648");
+
+    support::Input listed("x");
+    EXPECT_EQ(refusalOf([&listed] { listed.integer("entry", 3, " of the first list"); }),
+              "entry 3 of the first list: 'x' is not an integer");
+}
+
+struct EndCase {
+    std::string_view bytes;
+    std::vector<int> values; // the integers before the end
+};
+
+TEST(InputInteger, TheEndInEveryPosition)
+{
+    const std::vector<EndCase> cases = {
+        {"", {}},            // before any token
+        {" \n\t\r\n", {}},   // after only whitespace
+        {"12", {12}},        // inside a token: the end ends the token
+        {"12 ", {12}},       // right after a token
+        {"1 2\n\n", {1, 2}}, // after the last of several
+        {"-", {}},           // a sign is no integer even at the end (checked below)
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (const EndCase& item : cases) {
+            SCOPED_TRACE(item.bytes);
+            withReader(source, item.bytes, [&item](support::Input& input) {
+                std::int64_t number = 1;
+                for (const int value : item.values) {
+                    EXPECT_EQ(input.integer("number", number), value);
+                    ++number;
+                }
+                const std::string expected =
+                    item.bytes == "-" ? "number 1: '-' is not an integer"
+                                      : "input ended before number " + std::to_string(number);
+                EXPECT_EQ(refusalOf([&input, number] { input.integer("number", number); }),
+                          expected);
+                // Asking again after the end gives the end again, not a read.
+                EXPECT_EQ(input.wordOrEmpty(), "");
+            });
+        }
+    }
+}
+
+TEST(InputWord, SplitsAtTheSixWhitespaceBytesOnly)
+{
+    // NUL, DEL, a Latin-1 and a UTF-8 no-break space are not whitespace.
+    const std::string bytes = "\t\n\v\f\r alpha\t\nbeta\v\fgamma\rdelta a\0b\x7f"
+                              " \xa0 x\xc2\xa0y"
+                              "\r\n"s;
+    const std::vector<std::string_view> expected = {"alpha",      "beta", "gamma",     "delta",
+                                                    "a\0b\x7f"sv, "\xa0", "x\xc2\xa0y"};
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        withReader(source, bytes, [&expected](support::Input& input) {
+            std::int64_t number = 1;
+            for (const std::string_view word : expected) {
+                EXPECT_EQ(input.word("word", number), word);
+                ++number;
+            }
+            EXPECT_EQ(refusalOf([&input] { input.word("word", 8); }), "input ended before word 8");
+            EXPECT_EQ(input.wordOrEmpty(), "");
+        });
+    }
+}
+
+TEST(InputWord, WordOrEmptyIsEmptyOnlyAtTheEnd)
+{
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        withReader(source, "  one\n\n two  ", [](support::Input& input) {
+            EXPECT_EQ(input.wordOrEmpty(), "one");
+            EXPECT_EQ(input.wordOrEmpty(), "two");
+            EXPECT_EQ(input.wordOrEmpty(), "");
+            EXPECT_EQ(input.wordOrEmpty(), "");
+        });
+    }
+}
+
+TEST(InputWord, TokensLongerThanTheChunkComeWhole)
+{
+    const std::string first(1000, 'a');
+    const std::string second = std::string(999, 'b') + "c";
+    // Longer than a default chunk, so the storage has to grow under it.
+    const std::string third(3 * support::Input::defaultChunkSize + 5, 'd');
+    const std::string bytes = first + " " + second + "\n" + third;
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        withReader(source, bytes, [&](support::Input& input) {
+            EXPECT_EQ(input.word("word", 1), first);
+            EXPECT_EQ(input.word("word", 2), second);
+            EXPECT_EQ(input.word("word", 3), third);
+            EXPECT_EQ(input.wordOrEmpty(), "");
+        });
+    }
+}
+
+TEST(InputRestOfLine, LineEndsCarriageReturnsAndTheLastLine)
+{
+    const std::string_view bytes = "3 Latin\r\n"
+                                   "second\rstill second\n"
+                                   "\n"
+                                   "\r\n"
+                                   "two CRs\r\r\n"
+                                   "last, with no line feed";
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        withReader(source, bytes, [](support::Input& input) {
+            EXPECT_EQ(input.integer("count"), 3);
+            EXPECT_EQ(input.restOfLine(), " Latin");               // CR LF ends like LF
+            EXPECT_EQ(input.restOfLine(), "second\rstill second"); // a lone CR is kept
+            EXPECT_EQ(input.restOfLine(), "");                     // an empty line
+            EXPECT_EQ(input.restOfLine(), "");                     // an empty CR LF line
+            EXPECT_EQ(input.restOfLine(), "two CRs\r");            // only the CR before LF goes
+            EXPECT_EQ(input.restOfLine(), "last, with no line feed");
+            EXPECT_EQ(input.restOfLine(), ""); // the end, however often asked
+            EXPECT_EQ(input.restOfLine(), "");
+        });
+    }
+}
+
+TEST(InputRestOfLine, MixesWithWordsAndSpansChunks)
+{
+    const std::string longLine(10000, 'x');
+    const std::string bytes = "  words after\nnext " + longLine + "\r\nend\r";
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        withReader(source, bytes, [&longLine](support::Input& input) {
+            EXPECT_EQ(input.restOfLine(), "  words after");
+            EXPECT_EQ(input.word("word"), "next");
+            EXPECT_EQ(input.restOfLine(), " " + longLine);
+            // A CR at the very end has no line feed after it, so it stays.
+            EXPECT_EQ(input.restOfLine(), "end\r");
+            EXPECT_EQ(input.wordOrEmpty(), "");
+        });
+    }
+}
+
+TEST(InputRestOfLine, EmptyInputInMemoryWithNoBytesAtAll)
+{
+    support::Input input(std::string_view{});
+    EXPECT_EQ(input.restOfLine(), "");
+    EXPECT_EQ(input.wordOrEmpty(), "");
+}
+
+TEST(InputPipe, AWriterThatFeedsOneByteAtATime)
+{
+    const std::string_view bytes = "12 34 5678 word\r\nline two";
+    for (const std::size_t chunkSize : {std::size_t{4}, support::Input::defaultChunkSize}) {
+        SCOPED_TRACE(chunkSize);
+        testfd::Pipe pipe;
+        const std::jthread writer([&pipe, bytes] {
+            for (const char c : bytes) {
+                std::this_thread::sleep_for(1ms);
+                testfd::writeAll(pipe.writeEnd(), std::string_view(&c, 1));
+            }
+            pipe.closeWriteEnd();
+        });
+        support::Input input(pipe.readEnd(), chunkSize);
+        EXPECT_EQ(input.integer("number", 1), 12);
+        EXPECT_EQ(input.integer("number", 2), 34);
+        EXPECT_EQ(input.integer("number", 3), 5678);
+        EXPECT_EQ(input.word("word"), "word");
+        EXPECT_EQ(input.restOfLine(), "");
+        EXPECT_EQ(input.restOfLine(), "line two");
+        EXPECT_EQ(input.wordOrEmpty(), "");
+    }
+}
+
+// Starts `read` on its own thread and says whether it returned within
+// `patience`; then closes the pipe's write end, so that a reader still
+// waiting ends.
+template <typename Read>
+bool returnsWhileThePipeStaysOpen(testfd::Pipe& pipe, Read read,
+                                  std::chrono::milliseconds patience = 5s)
+{
+    auto reading = std::async(std::launch::async, read);
+    const bool returned = reading.wait_for(patience) == std::future_status::ready;
+    pipe.closeWriteEnd();
+    reading.get();
+    return returned;
+}
+
+TEST(InputReadsAsNeeded, EachReadReturnsBeforeTheInputEnds)
+{
+    testfd::Pipe pipe;
+    ASSERT_TRUE(testfd::writeAll(pipe.writeEnd(), "7 abc\nthe line\nmore to come"));
+    support::Input input(pipe.readEnd());
+    int value = 0;
+    EXPECT_TRUE(returnsWhileThePipeStaysOpen(
+        pipe, [&] { value = input.integer("number"); }, 5s))
+        << "the reader waited for more input than the first token";
+    EXPECT_EQ(value, 7);
+}
+
+TEST(InputReadsAsNeeded, WordAndLineReturnBeforeTheInputEnds)
+{
+    testfd::Pipe pipe;
+    ASSERT_TRUE(testfd::writeAll(pipe.writeEnd(), "abc\nthe line\nmore to come"));
+    support::Input input(pipe.readEnd(), 2);
+    std::string word;
+    std::string line;
+    std::string next;
+    EXPECT_TRUE(returnsWhileThePipeStaysOpen(pipe, [&] {
+        word = input.word("word");
+        next = input.restOfLine();
+        line = input.restOfLine();
+    }));
+    EXPECT_EQ(word, "abc");
+    EXPECT_EQ(next, "");
+    EXPECT_EQ(line, "the line");
+}
+
+TEST(InputReadsAsNeeded, ATokenIsNotTakenBeforeItsEndIsSeen)
+{
+    // "7" may yet become "75": the reader must wait for what follows.
+    testfd::Pipe pipe;
+    ASSERT_TRUE(testfd::writeAll(pipe.writeEnd(), "7"));
+    support::Input input(pipe.readEnd());
+    auto reading = std::async(std::launch::async, [&input] { return input.integer("number"); });
+    EXPECT_EQ(reading.wait_for(100ms), std::future_status::timeout);
+    ASSERT_TRUE(testfd::writeAll(pipe.writeEnd(), "5\n"));
+    EXPECT_EQ(reading.wait_for(5s), std::future_status::ready);
+    pipe.closeWriteEnd();
+    EXPECT_EQ(reading.get(), 75);
+}
+
+void ignoreSignal(int /*signal*/)
+{
+}
+
+TEST(InputReadFailure, AnInterruptedReadIsRetried)
+{
+    // Without SA_RESTART the blocked read fails with EINTR, which is no end
+    // and no failure.
+    struct sigaction handler = {};
+    handler.sa_handler = ignoreSignal;
+    struct sigaction previous = {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &handler, &previous), 0);
+
+    testfd::Pipe pipe;
+    const pthread_t reader = ::pthread_self();
+    const std::jthread writer([&pipe, reader] {
+        std::this_thread::sleep_for(100ms);
+        ::pthread_kill(reader, SIGUSR1);
+        std::this_thread::sleep_for(50ms);
+        testfd::writeAll(pipe.writeEnd(), "42 ");
+        pipe.closeWriteEnd();
+    });
+    support::Input input(pipe.readEnd());
+    EXPECT_EQ(failureOf([&input] { EXPECT_EQ(input.integer("number"), 42); }), std::nullopt);
+    ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+TEST(InputReadFailure, IsAFailureAndNeverTheEnd)
+{
+    struct Failing {
+        std::string_view name;
+        int fd;
+        std::string_view message;
+    };
+    const int directory = ::open("/tmp", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    const std::vector<Failing> descriptors = {
+        {"a directory", directory, "cannot read standard input: Is a directory"},
+        {"a closed descriptor", testfd::closedDescriptor(),
+         "cannot read standard input: Bad file descriptor"},
+        {"an invalid descriptor number", 1 << 20,
+         "cannot read standard input: Bad file descriptor"},
+    };
+    for (const Failing& failing : descriptors) {
+        SCOPED_TRACE(failing.name);
+        for (const std::size_t chunkSize : {std::size_t{1}, support::Input::defaultChunkSize}) {
+            support::Input forInteger(failing.fd, chunkSize);
+            EXPECT_EQ(failureOf([&] { forInteger.integer("number"); }), failing.message);
+            support::Input forWord(failing.fd, chunkSize);
+            EXPECT_EQ(failureOf([&] { forWord.word("word"); }), failing.message);
+            support::Input forMaybeWord(failing.fd, chunkSize);
+            EXPECT_EQ(failureOf([&] { forMaybeWord.wordOrEmpty(); }), failing.message);
+            support::Input forLine(failing.fd, chunkSize);
+            EXPECT_EQ(failureOf([&] { forLine.restOfLine(); }), failing.message);
+        }
+    }
+    ::close(directory);
+}
+
+} // namespace
