@@ -1,75 +1,67 @@
-// tallyLanguages: each name once, in byte-wise order, with the count of its
-// last entry and the number of entries that named it.
+// The whole program on many small inputs, against the two ordered maps of
+// the plain algorithm, and CR LF input against the same input with LF.
 
 #include "shared-languages.cpp"
+
+#include "support/in_memory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
 
-using Tally = std::tuple<std::string, int, std::size_t>;
-
-std::vector<Tally> tally(const std::vector<Entry>& entries)
-{
-    std::vector<Tally> result;
-    for (const Language& language : tallyLanguages(entries)) {
-        result.emplace_back(language.lang, language.cnt, language.appearance);
-    }
-    return result;
-}
-
-struct Case {
-    std::vector<Entry> entries;
-    std::vector<Tally> expected;
+struct Entry {
+    int cnt;
+    std::string lang;
 };
 
-TEST(TallyLanguages, KeepsTheLastCountAndCountsTheEntries)
+// The input of `entries`, all in the first list, each line ending in `end`.
+std::string inputOf(const std::vector<Entry>& entries, const std::string& end)
 {
-    const std::vector<Case> cases = {
-        {{}, {}},
-        {{{6, "Greek"}, {5, "Korean"}, {4, "Greek"}}, {{"Greek", 4, 2}, {"Korean", 5, 1}}},
-        // the last of three entries counts, though the entries of other
-        // names stand between them
-        {{{1, "b"}, {9, "a"}, {2, "b"}, {8, "a"}, {3, "b"}}, {{"a", 8, 2}, {"b", 3, 3}}},
-        // byte-wise order: upper case before lower, a prefix before its
-        // extensions, the empty name first, bytes above 127 last
-        {{{1, "\xc3\xa9"}, {2, "ab"}, {3, "a"}, {4, "B"}, {5, ""}, {6, " a"}},
-         {{"", 5, 1}, {" a", 6, 1}, {"B", 4, 1}, {"a", 3, 1}, {"ab", 2, 1}, {"\xc3\xa9", 1, 1}}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(tally(c.entries), c.expected) << "with " << c.entries.size() << " entries";
+    std::string text = std::to_string(entries.size()) + " 0" + end;
+    for (const Entry& entry : entries) {
+        text += std::to_string(entry.cnt) + " " + entry.lang + end;
     }
+    return text;
 }
 
-// The same tally kept the plain way, in two maps updated entry by entry.
-std::vector<Tally> tallyWithMaps(const std::vector<Entry>& entries)
+// The answer kept the plain way: two maps updated entry by entry, then a
+// walk in name order.
+std::string answerWithMaps(const std::vector<Entry>& entries)
 {
     std::map<std::string, int> languages;
-    std::map<std::string, std::size_t> appearance;
+    std::map<std::string, int> appearance;
     for (const Entry& entry : entries) {
         languages[entry.lang] = entry.cnt;
         ++appearance[entry.lang];
     }
-    std::vector<Tally> result;
+    int max = 0;
+    std::string maxname = "NINCS";
+    int min = 100000;
+    std::string minname = "NINCS";
     for (const auto& [lang, cnt] : languages) {
-        result.emplace_back(lang, cnt, appearance.at(lang));
+        if (appearance[lang] == 2 && max < cnt) {
+            max = cnt;
+            maxname = lang;
+        }
+        if (appearance[lang] == 2 && cnt < min) {
+            min = cnt;
+            minname = lang;
+        }
     }
-    return result;
+    return minname + "\n" + maxname;
 }
 
-// Lists run to 40 entries of 7 names: past the 16 elements that a sort
-// orders by insertion, so a sort that is not stable would mix up which entry
-// of a name came last.
-TEST(TallyLanguages, AgreesWithTwoMapsOnManySmallLists)
+// Names that tie on their first bytes, differ in case, hold spaces and a CR
+// inside, or are empty; counts on both sides of 0 and of 100000.
+TEST(SharedLanguages, AgreesWithTwoMapsOnManySmallLists)
 {
     std::mt19937 random(2024);
-    const std::vector<std::string> names = {"", "a", "ab", "b", "B", " a", "a\r"};
+    const std::vector<std::string> names = {"", "a", "ab", "b", "B", " a", "a\rb", "a b"};
     std::uniform_int_distribution<std::size_t> pickName(0, names.size() - 1);
     std::uniform_int_distribution<int> pickCount(-3, 100003);
     std::uniform_int_distribution<int> pickLength(0, 40);
@@ -79,8 +71,20 @@ TEST(TallyLanguages, AgreesWithTwoMapsOnManySmallLists)
         for (int i = 0; i < length; ++i) {
             entries.push_back({pickCount(random), names[pickName(random)]});
         }
-        ASSERT_EQ(tally(entries), tallyWithMaps(entries)) << "in round " << round;
+        const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        ASSERT_EQ(outcome.output, answerWithMaps(entries)) << "in round " << round;
     }
+}
+
+TEST(SharedLanguages, ReadsCrLfLinesAsLfLines)
+{
+    const std::vector<Entry> entries = {{5, "Urdu"},  {7, "Urdu "}, {3, "Urdu"},
+                                        {9, "Urdu "}, {4, ""},      {6, ""}};
+    const support::Outcome lf = support::runInMemory(run, inputOf(entries, "\n"));
+    const support::Outcome crlf = support::runInMemory(run, inputOf(entries, "\r\n"));
+    EXPECT_EQ(lf.output, "Urdu\nUrdu ");
+    EXPECT_EQ(crlf.output, lf.output);
 }
 
 } // namespace
