@@ -1,0 +1,259 @@
+// The word containers and the word sort against the standard ones, on
+// random words, words that share one std::hash value, words with a long
+// shared prefix, one word many times, and nothing at all.
+
+#include "support/words.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// Random words of 0 to `longest` bytes over `alphabet`.
+std::vector<std::string> randomWords(std::size_t count, std::size_t longest,
+                                     const std::string& alphabet, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickLength(0, longest);
+    std::uniform_int_distribution<std::size_t> pickByte(0, alphabet.size() - 1);
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string word(pickLength(random), ' ');
+        for (char& c : word) {
+            c = alphabet[pickByte(random)];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+// `count` distinct 64-byte words with one std::hash value. That hash runs
+// each 8 bytes through a fixed invertible step and mixes the result into its
+// state, so the last 8 bytes can be chosen to bring any first 56 to one state.
+std::vector<std::string> wordsWithOneStdHash(std::size_t count)
+{
+    constexpr std::uint64_t mul = (std::uint64_t{0xc6a4a793U} << 32U) + 0x5bd1e995U;
+    std::uint64_t inverse = mul;
+    for (int i = 0; i < 6; ++i) {
+        inverse *= 2 - mul * inverse;
+    }
+    const auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47U); };
+    constexpr std::size_t length = 64;
+    std::mt19937_64 random(5);
+    std::vector<std::string> words;
+    std::set<std::string> seen;
+    while (words.size() < count) {
+        std::string word(length, 'x');
+        for (std::size_t i = 0; i + 8 < length; ++i) {
+            word[i] = static_cast<char>('a' + random() % 26);
+        }
+        std::uint64_t state = 0xc70f6907U ^ (length * mul);
+        for (std::size_t at = 0; at + 8 < length; at += 8) {
+            std::uint64_t block = 0;
+            std::memcpy(&block, word.data() + at, 8);
+            state = (state ^ (shiftMix(block * mul) * mul)) * mul;
+        }
+        const std::uint64_t last = shiftMix((0x0123456789abcdefU ^ state) * inverse) * inverse;
+        std::memcpy(word.data() + length - 8, &last, 8);
+        if (seen.insert(word).second) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+// The shapes of input every container and the sort are checked on.
+std::map<std::string, std::vector<std::string>> shapes()
+{
+    std::map<std::string, std::vector<std::string>> all;
+    all["random"] = randomWords(5000, 12, "abcAB\xc3\xa9", 1);
+    // few distinct words, so most are repeats; zero bytes and the high bit
+    all["repeats"] = randomWords(5000, 3, "ab\0\xff"s, 2);
+    all["one std::hash value"] = wordsWithOneStdHash(3000);
+    std::vector<std::string> prefixed;
+    for (const std::string& tail : randomWords(4000, 10, "xyz\0"s, 3)) {
+        prefixed.push_back(std::string(60, 'p') + tail);
+    }
+    all["60-byte shared prefix"] = prefixed;
+    all["one word"] = std::vector<std::string>(3000, "same");
+    all["empty words"] = std::vector<std::string>(100, "");
+    all["nothing"] = {};
+    // words that are prefixes of each other, ending on and around the
+    // 8-byte steps, with and without zero bytes in the padding's place
+    std::vector<std::string> prefixes;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        prefixes.push_back(std::string(length, 'k'));
+        prefixes.push_back(std::string(length, '\0'));
+        prefixes.push_back(std::string(length, 'k') + '\0');
+    }
+    all["prefixes of each other"] = prefixes;
+    return all;
+}
+
+TEST(WordHash, IsFixedBySeedAndChangesWithIt)
+{
+    const support::WordHash one(1);
+    const support::WordHash again(1);
+    const support::WordHash other(2);
+    EXPECT_EQ(one("hello"), again("hello"));
+    EXPECT_NE(one("hello"), other("hello"));
+    EXPECT_NE(one("hello"), one("hellp"));
+    EXPECT_NE(one(""), one("\0"s));
+    EXPECT_NE(one("a"), one("a\0"s));
+}
+
+// Words that std::hash cannot tell apart get as many hash values as words.
+TEST(WordHash, SeparatesWordsThatShareOneStdHashValue)
+{
+    const std::vector<std::string> words = wordsWithOneStdHash(2000);
+    std::unordered_set<std::size_t> stdHashes;
+    std::unordered_set<std::uint64_t> ours;
+    const support::WordHash hash;
+    for (const std::string& word : words) {
+        stdHashes.insert(std::hash<std::string>{}(word));
+        ours.insert(hash(word));
+    }
+    EXPECT_EQ(stdHashes.size(), 1U);
+    EXPECT_EQ(ours.size(), words.size());
+}
+
+// Numbers as a std::map from word to first position would give them, and
+// every word read back intact after the table and the blocks have grown.
+TEST(WordIds, NumbersWordsInOrderFirstSeen)
+{
+    for (const auto& [shape, words] : shapes()) {
+        support::WordIds ids;
+        std::map<std::string, support::WordId> expected;
+        std::vector<support::WordId> got;
+        for (const std::string& word : words) {
+            expected.emplace(word, static_cast<support::WordId>(expected.size()));
+            got.push_back(ids.intern(word));
+        }
+        ASSERT_EQ(ids.size(), expected.size()) << shape;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            ASSERT_EQ(got[i], expected.at(words[i])) << shape << ", word " << i;
+            ASSERT_EQ(ids[got[i]], words[i]) << shape << ", word " << i;
+        }
+    }
+}
+
+// Each table slot names its word with an 8-byte tag and reference; a word
+// longer than a block of the store must still get a block of its own.
+TEST(WordIds, KeepsWordsLongerThanABlock)
+{
+    support::WordIds ids;
+    const std::string huge(3 << 20, 'h');
+    const std::string hugeToo = huge + "h";
+    EXPECT_EQ(ids.intern("small"), 0U);
+    EXPECT_EQ(ids.intern(huge), 1U);
+    EXPECT_EQ(ids.intern("after"), 2U);
+    EXPECT_EQ(ids.intern(hugeToo), 3U);
+    EXPECT_EQ(ids.intern(huge), 1U);
+    EXPECT_EQ(ids[1], huge);
+    EXPECT_EQ(ids[2], "after");
+    EXPECT_EQ(ids[3], hugeToo);
+}
+
+// A million distinct words: many doublings of the table, many blocks.
+TEST(WordIds, GrowsThroughAMillionWords)
+{
+    support::WordIds ids;
+    for (std::uint32_t i = 0; i < 1'000'000; ++i) {
+        ASSERT_EQ(ids.intern(std::to_string(i)), i);
+    }
+    for (std::uint32_t i = 0; i < 1'000'000; i += 997) {
+        ASSERT_EQ(ids.intern(std::to_string(i)), i);
+        ASSERT_EQ(ids[i], std::to_string(i));
+    }
+}
+
+TEST(IdSet, AgreesWithStdSet)
+{
+    std::mt19937 random(9);
+    for (const std::uint32_t range : {1U, 64U, 65U, 1000U, 100000U}) {
+        std::uniform_int_distribution<std::uint32_t> pick(0, range - 1);
+        support::IdSet ours;
+        std::set<support::WordId> theirs;
+        for (int i = 0; i < 3000; ++i) {
+            const support::WordId id = pick(random);
+            ASSERT_EQ(ours.insert(id), theirs.insert(id).second) << "range " << range;
+            const support::WordId probe = pick(random);
+            ASSERT_EQ(ours.contains(probe), theirs.contains(probe)) << "range " << range;
+        }
+        EXPECT_EQ(ours.size(), theirs.size());
+        EXPECT_EQ(ours.members(), std::vector<support::WordId>(theirs.begin(), theirs.end()));
+        EXPECT_FALSE(ours.contains(range + 64));
+    }
+    const support::IdSet empty;
+    EXPECT_FALSE(empty.contains(0));
+    EXPECT_TRUE(empty.members().empty());
+}
+
+// The sort gives the order of std::sort over the same words, also through
+// the order-keeping walk of inByteOrder, including when ids repeat.
+TEST(SortedByWord, AgreesWithStdSort)
+{
+    for (const auto& [shape, words] : shapes()) {
+        support::WordIds ids;
+        std::vector<support::WordId> all;
+        for (const std::string& word : words) {
+            all.push_back(ids.intern(word));
+        }
+        std::vector<std::string> expected = words;
+        std::sort(expected.begin(), expected.end());
+
+        std::vector<std::string> got;
+        for (const support::WordId id : support::sortedByWord(ids, all)) {
+            got.emplace_back(ids[id]);
+        }
+        ASSERT_EQ(got, expected) << shape;
+
+        std::vector<support::WordId> distinct(ids.size());
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            distinct[i] = static_cast<support::WordId>(i);
+        }
+        std::reverse(distinct.begin(), distinct.end()); // no help from the first order
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        got.clear();
+        for (const std::string_view word : support::inByteOrder(ids, distinct)) {
+            got.emplace_back(word);
+        }
+        ASSERT_EQ(got, expected) << shape;
+    }
+}
+
+// Long runs of words that agree on 8, 16, ... bytes and then differ, so that
+// groups large enough for counting go through every step of the sort.
+TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
+{
+    std::vector<std::string> words;
+    for (const std::string& tail : randomWords(20000, 20, "ab\0\xfe"s, 4)) {
+        words.push_back(std::string(tail.size() % 3 * 8, 'q') + tail);
+    }
+    support::WordIds ids;
+    std::vector<support::WordId> all;
+    for (const std::string& word : words) {
+        all.push_back(ids.intern(word));
+    }
+    std::sort(words.begin(), words.end());
+    std::vector<std::string> got;
+    for (const support::WordId id : support::sortedByWord(ids, all)) {
+        got.emplace_back(ids[id]);
+    }
+    EXPECT_EQ(got, words);
+}
+
+} // namespace
