@@ -59,6 +59,9 @@ ROUNDS = {
 # A command that runs longer than this in its check (seconds, or this many
 # times the floor, whichever is more) is reported as too slow, not timed.
 TIME_LIMIT, FLOOR_FACTOR = 30, 20
+# A baseline slower than this (seconds) and ten times slower than ours is
+# timed once only.
+SLOW_BASELINE = 2
 
 
 def shapes(program):
@@ -126,9 +129,9 @@ class Bench:
         self.peak_disk = max(self.peak_disk, total)
 
     def generate(self, program, shape, size):
-        label = shape if size is None else f"{shape}-{size}"
+        label = shape if size == "case" else f"{shape}-{size}"
         path = os.path.join(self.args.data, f"{program}-{label}.in")
-        command = [self.args.gen, program, shape] + ([] if size is None else [str(size)])
+        command = [self.args.gen, program, shape] + ([] if size == "case" else [str(size)])
         if shape == "colliding":
             command.append(self.args.words)
         with open(path, "wb") as target:
@@ -224,7 +227,7 @@ class Bench:
         ours_binary = os.path.join(self.args.build, "bin", program)
         old_binary = self.args.baseline and os.path.join(self.args.baseline, "bin", program)
         cases = program == "fraction-product"
-        sizes = [None] if cases else [MILLION]
+        sizes = ["case"] if cases else [MILLION]
         if not cases and not self.args.quick and (shape != "colliding" or self.args.all_sizes):
             sizes.append(TEN_MILLION)
         paths = {size: self.generate(program, shape, size) for size in sizes}
@@ -269,8 +272,13 @@ class Bench:
                 entry["baseline_output"] = "same" if old[1] == ours_output else "differs"
                 if old[1] != ours_output:
                     self.problem(f"{program} on {shape}: the baseline writes other bytes")
-                commands["baseline"] = f"{old_binary} < {path} > {SINK}"
-                estimate += old[0]
+                if old[0] > max(SLOW_BASELINE, 10 * ours_seconds):
+                    # Ten times slower is clear from one run; timing it in
+                    # every round would only stretch the run.
+                    entry["baseline"] = {"once": old[0]}
+                else:
+                    commands["baseline"] = f"{old_binary} < {path} > {SINK}"
+                    estimate += old[0]
         timed = self.hyperfine(f"A-{tag}", commands, estimate)
         entry["ours"], entry["floor"] = timed["ours"], timed["floor"]
         if "baseline" in timed:

@@ -16,6 +16,7 @@ import os
 import re
 import statistics
 import subprocess
+import textwrap
 
 MILLION, TEN_MILLION = "1000000", "10000000"
 FLOOR_TARGET = 1.0  # ours over the floor, at 10^6 items
@@ -108,7 +109,16 @@ def spread(timing):
 
 
 def items(size):
-    return {MILLION: "10^6", TEN_MILLION: "10^7"}.get(size, size)
+    return {MILLION: "10^6", TEN_MILLION: "10^7", "case": "4 integers"}.get(size, size)
+
+
+def duration(seconds):
+    minutes, seconds = divmod(round(seconds), 60)
+    return f"{minutes} min {seconds} s" if minutes else f"{seconds} s"
+
+
+def storage(nbytes):
+    return f"{nbytes / 1e9:.1f} GB" if nbytes >= 1e9 else f"{nbytes / 1e6:.0f} MB"
 
 
 def bold(text, flagged):
@@ -133,7 +143,7 @@ class Report:
             "|---|---|---|---|---|---|---|---|---|---|",
         ]
         for program, shape, size, entry in self.rows():
-            where = f"`{program}` {shape}" + (f" at {items(size)}" if size.isdigit() else "")
+            where = f"`{program}` {shape}" + (f" at {items(size)}" if size != "case" else "")
             cells = [f"`{program}`", shape, items(size), megabytes(entry["input_bytes"])]
             if entry.get("ours_failed"):
                 lines.append("| " + " | ".join(cells + ["**failed or too slow**"] + [""] * 5) + " |")
@@ -142,8 +152,9 @@ class Report:
             ours, floor = entry["ours"], entry["floor"]
             self.spreads.append(spread(ours))
             ratio = ours["median"] / floor["median"]
-            at_million = size != TEN_MILLION
-            over = at_million and ratio > FLOOR_TARGET
+            # fraction-product reads four integers: what it and wc take is
+            # the start of a process, which no target is about.
+            over = size == MILLION and ratio > FLOOR_TARGET
             if over:
                 self.misses["floor"].append(f"{where} ({ratio:.2f})")
             limit = 3 * entry["input_bytes"] / 1024 + MEMORY_SLACK_KB
@@ -177,6 +188,8 @@ class Report:
             return f"over {old['slower_than']:.0f} s old"
         if old.get("failed"):
             return "old fails"
+        if "once" in old:
+            return f"{old['once'] / entry['ours']['median']:.0f} (old timed once)"
         factor = old["median"] / entry["ours"]["median"]
         # Within the noise of the two medians is a tie, not a loss.
         noise = 1 + spread(old) + spread(entry["ours"])
@@ -262,11 +275,12 @@ def machine(build):
 
 
 def method(data):
-    mode = "quick mode: 10^6 items only, fewer rounds; " if data["mode"] == "quick" else ""
+    rounds = "3 to 7" if data["mode"] == "quick" else "5 to 15 (3 to 10 for 10^7 and the peers)"
+    mode = "Quick mode: 10^6 items only, fewer rounds. " if data["mode"] == "quick" else ""
     return (
         f"{mode}Each time is the median wall time over the rounds of one hyperfine run "
         "(`--runs 1` per command and round, the commands of one comparison taking turns, a "
-        "warm-up round not counted, then 5 to 15 rounds as time allows, 3 for the slowest); "
+        f"warm-up round not counted, then {rounds} rounds as time allows); "
         "± is half the interquartile range over the median. Standard input is a file in /tmp, "
         "standard output /dev/null. The floor is `LC_ALL=C wc -w` on the same input, in the "
         "same hyperfine run; † marks a floor that also writes as many bytes as ours does "
@@ -274,7 +288,9 @@ def method(data):
         "outgrow their input. 10^7 / 10^6 is ours at 10^7 items over ours at 10^6 in one run "
         "(taking turns). Peak memory is GNU time's %M, checked against 3 x the input + 32 MB. "
         "Old / new is the baseline's time over ours, at 10^6 items in the same run (above 1: "
-        "faster now). Every peer's output and the baseline's was compared with ours byte for "
+        "faster now; a baseline ten times slower than ours and slower than 2 s is timed once). "
+        "fraction-product's four integers take the time of starting a process, for it and "
+        "for wc alike, so no target applies to their ratio. Every peer's output and the baseline's was compared with ours byte for "
         "byte; comm's is normalised first (its tab before the second list's words taken "
         "out, the number of words put in front)."
     )
@@ -306,8 +322,8 @@ def results_markdown(data, args, report, main, peers):
         f"Measured {when:%Y-%m-%d %H:%M} UTC by `bash bench/run` on {machine(args.build)}.",
         f"Programs: {revision(args.source, args.rev)}."
         + (f" Baseline: {data['baseline']}." if data.get("baseline") else ""),
-        f"The run took {data['seconds'] / 60:.0f} minutes; its inputs took up to "
-        f"{data['peak_disk_bytes'] / 1e9:.1f} GB of disk at a time.",
+        f"The measurements took {duration(data['seconds'])}; the inputs took up to "
+        f"{storage(data['peak_disk_bytes'])} of disk at a time.",
         "",
         method(data),
         "",
@@ -373,9 +389,12 @@ def readme_section(data, args, report):
             before = f"{factor:.1f}" if factor >= 1.95 else f"{factor:.2f}"
         elif old and "slower_than" in old:
             before = f"old over {old['slower_than']:.0f} s"
+        elif old and "once" in old:
+            before = f"{old['once'] / small['ours']['median']:.0f}"
         rows.append(
             f"| `{row['program']}` | {row['shape']} | {ms(small['ours']['median'])} | "
-            f"{bold(f'{ratio:.2f}', ratio > FLOOR_TARGET)} | {growth} | {peak} | {slowest} | "
+            f"{bold(f'{ratio:.2f}', ratio > FLOOR_TARGET and MILLION in row['sizes'])} | "
+            f"{growth} | {peak} | {slowest} | "
             f"{before} |"
         )
     intro = (
@@ -398,10 +417,30 @@ def readme_section(data, args, report):
         "input + 32 MB), each peer's time over ours (at least 2), and old / new the "
         "baseline's time over ours (above 1: faster now)."
     )
+    bullets = [
+        textwrap.fill(line, width=76, subsequent_indent="  ", break_on_hyphens=False)
+        for line in report.summary()
+    ]
     return "\n".join(
-        ["## Speed", "", intro, "", latest, "", *rows, "", *report.summary(), "",
-         noise_note(report, data), ""]
+        [
+            "## Speed",
+            "",
+            wrap(intro),
+            "",
+            wrap(latest),
+            "",
+            *rows,
+            "",
+            *bullets,
+            "",
+            wrap(noise_note(report, data)),
+            "",
+        ]
     )
+
+
+def wrap(paragraph):
+    return textwrap.fill(paragraph, width=76, break_on_hyphens=False, break_long_words=False)
 
 
 def replace_section(readme, section):
