@@ -5,6 +5,7 @@
 // Input:  n, then n coin values (any whitespace).
 // Output: the number of coins taken, with no line break.
 
+#include "support/integer_sort.hpp"
 #include "support/run.hpp"
 
 #include <algorithm>
@@ -40,8 +41,8 @@ void run(support::Input& input, support::Output& output)
         sum += coins.back();
     }
 
-    // Largest first.
-    std::sort(coins.begin(), coins.end());
+    // Largest first: sorted into ascending order, then reversed.
+    support::sortIntegers(coins);
     std::reverse(coins.begin(), coins.end());
 
     // C++ division truncates toward zero: a total of -1 has the half 0, so a
