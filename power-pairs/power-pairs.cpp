@@ -4,9 +4,11 @@
 // Input:  n, then n integers (any whitespace).
 // Output: the number of such pairs, with no line break.
 
+#include "support/integer_sort.hpp"
 #include "support/run.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -25,37 +27,71 @@ constexpr support::About about = {
     .exampleOutput = "4",
 };
 
-// The number of pairs of positions in `sorted` (ascending) whose two numbers
-// add up to `power`. Two fingers close in from both ends: a sum below the
-// power can only grow by moving the lower one up, a sum above it can only
-// shrink by moving the upper one down. Sums are formed in 64 bits, so a
-// true sum beyond the 32-bit range never wraps round onto a power.
-std::int64_t countPairsSummingTo(const std::vector<int>& sorted, std::int64_t power)
+// The numbers of a list, each value once in ascending order, beside how
+// many times it occurs.
+struct Tally {
+    std::vector<int> values;
+    std::vector<int> counts; // no more than n, so an int holds each
+};
+
+// `sorted` (ascending) as a Tally; its storage becomes the values.
+Tally tallySorted(std::vector<int> sorted)
+{
+    Tally tally;
+    tally.counts.reserve(sorted.size());
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (distinct == 0 || sorted[distinct - 1] != sorted[i]) {
+            sorted[distinct] = sorted[i];
+            ++distinct;
+            tally.counts.push_back(0);
+        }
+        ++tally.counts.back();
+    }
+    sorted.resize(distinct);
+    tally.values = std::move(sorted);
+    return tally;
+}
+
+// The number of pairs of positions whose two numbers differ and add up to
+// `power`. Two fingers close in from both ends of the distinct values: a sum
+// below the power can only grow by moving the lower one up, a sum above it
+// can only shrink by moving the upper one down, and a sum equal to it moves
+// both. Each step moves a finger by a comparison's result instead of a
+// branch, which the processor could not predict. The fingers start where a
+// partner is possible at all. Sums are formed in 64 bits, so a true sum
+// beyond the 32-bit range never wraps round onto a power.
+std::int64_t countPairsSummingTo(const Tally& tally, std::int64_t power)
+{
+    const std::vector<int>& values = tally.values;
+    const std::vector<int>& counts = tally.counts;
+    // No value below power - largest, or above power - smallest, has a partner.
+    auto low = static_cast<std::size_t>(
+        std::lower_bound(values.begin(), values.end(), power - values.back()) - values.begin());
+    auto high = static_cast<std::size_t>( // one past the upper finger
+        std::upper_bound(values.begin(), values.end(), power - values.front()) - values.begin());
+    std::int64_t pairs = 0;
+    while (low + 1 < high) {
+        const std::int64_t sum = std::int64_t{values[low]} + values[high - 1];
+        const bool reached = sum >= power;
+        const bool below = sum <= power;
+        const std::int64_t product = std::int64_t{counts[low]} * counts[high - 1];
+        pairs += static_cast<std::int64_t>(reached && below) * product;
+        low += static_cast<std::size_t>(below);
+        high -= static_cast<std::size_t>(reached);
+    }
+    return pairs;
+}
+
+// The number of pairs of positions that hold the same number twice and add up
+// to a power: a value that is half a power, with each two of its copies.
+std::int64_t countEqualPairs(const Tally& tally, const std::set<std::int64_t>& hatvanyok)
 {
     std::int64_t pairs = 0;
-    auto low = sorted.begin();
-    auto high = sorted.end(); // one past the upper finger
-    while (high - low >= 2) {
-        const int smaller = *low;
-        const int larger = *(high - 1);
-        const std::int64_t sum = std::int64_t{smaller} + larger;
-        if (sum < power) {
-            ++low;
-        } else if (sum > power) {
-            --high;
-        } else if (smaller == larger) {
-            // Everything left is half the power, and any two of them pair.
-            const std::int64_t left = high - low;
-            pairs += left * (left - 1) / 2;
-            break;
-        } else {
-            // Each copy of the smaller number pairs with each copy of the
-            // larger, and neither pairs with anything else left.
-            const auto smallerEnd = std::upper_bound(low, high, smaller);
-            const auto largerBegin = std::lower_bound(smallerEnd, high, larger);
-            pairs += (smallerEnd - low) * (high - largerBegin);
-            low = smallerEnd;
-            high = largerBegin;
+    for (std::size_t i = 0; i < tally.values.size(); ++i) {
+        const std::int64_t copies = tally.counts[i];
+        if (copies > 1 && hatvanyok.contains(2 * std::int64_t{tally.values[i]})) {
+            pairs += copies * (copies - 1) / 2;
         }
     }
     return pairs;
@@ -65,14 +101,18 @@ std::int64_t countPairsSummingTo(const std::vector<int>& sorted, std::int64_t po
 
 // The number of pairs of positions i < j in `szamok` whose sum is in
 // `hatvanyok`: the count of the loop over every pair, found instead with one
-// sorted pass per power. A million equal numbers make about 5 * 10^11 pairs,
-// so the count is 64-bit.
+// pass over the sorted distinct values per power. A million equal numbers
+// make about 5 * 10^11 pairs, so the count is 64-bit.
 std::int64_t countPowerPairs(std::vector<int> szamok, const std::set<std::int64_t>& hatvanyok)
 {
-    std::sort(szamok.begin(), szamok.end());
-    std::int64_t out = 0;
+    if (szamok.empty()) {
+        return 0;
+    }
+    support::sortIntegers(szamok);
+    const Tally tally = tallySorted(std::move(szamok));
+    std::int64_t out = countEqualPairs(tally, hatvanyok);
     for (const std::int64_t power : hatvanyok) {
-        out += countPairsSummingTo(szamok, power);
+        out += countPairsSummingTo(tally, power);
     }
     return out;
 }

@@ -76,7 +76,10 @@ TEST(CountPowerPairs, MatchesTheLoopOverEveryPair)
     const std::set<std::int64_t> hatvanyok = makeHatvanyok();
     std::mt19937 random(20240601);
     for (int list = 0; list < 3000; ++list) {
-        const int size = std::uniform_int_distribution<int>(0, 40)(random);
+        // Mostly short lists, and every hundredth one long enough to be
+        // sorted by digits rather than by comparisons.
+        const int longest = list % 100 == 0 ? 1500 : 40;
+        const int size = std::uniform_int_distribution<int>(0, longest)(random);
         std::vector<int> szamok;
         for (int i = 0; i < size; ++i) {
             szamok.push_back(drawNumber(random, szamok));
