@@ -10,7 +10,7 @@
 #include "support/run.hpp"
 #include "support/words.hpp"
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,17 +40,18 @@ void run(support::Input& input, support::Output& output)
         support::refuse("the pair count n must be 0 or more, not " + std::to_string(n));
     }
 
-    // allatok grows as the pairs arrive, so a count with no pairs behind it
-    // costs no memory. kaja, everything that can be eaten, gets each animal
-    // as its pair is read.
+    // The words come as numbers in `words`, the animal and food of pair 1,
+    // then of pair 2, and so on; they are read as they arrive, so a count
+    // with no pairs behind it costs no memory. kaja, everything that can be
+    // eaten, gets each animal as its pair is taken.
     support::WordIds words;
+    const std::vector<support::WordId> read =
+        support::readWords(input, words, n, {"the animal of pair", "the food of pair"});
     std::vector<Pair> allatok;
     support::IdSet kaja;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        const support::WordId animal = words.intern(input.word("the animal of pair", i));
-        const support::WordId food = words.intern(input.word("the food of pair", i));
-        allatok.push_back({animal, food});
-        kaja.insert(animal);
+    for (std::size_t i = 0; i + 1 < read.size(); i += 2) {
+        allatok.push_back({read[i], read[i + 1]});
+        kaja.insert(allatok.back().animal);
     }
 
     // Only now that every animal is known: a food named as an animal in a

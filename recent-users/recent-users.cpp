@@ -9,7 +9,6 @@
 #include "support/run.hpp"
 #include "support/words.hpp"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,7 @@ void run(support::Input& input, support::Output& output)
     // distinct word once. It grows as the words arrive, so a count that the
     // input does not back up costs nothing before the input runs out.
     support::WordIds names;
-    std::vector<support::WordId> sorrend;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        sorrend.push_back(names.intern(input.word("word", i)));
-    }
+    const std::vector<support::WordId> sorrend = support::readWords(input, names, n, {"word"});
 
     // Walking from the last word to the first meets every word first at its
     // latest occurrence; users remembers which words are written already.

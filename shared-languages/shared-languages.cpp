@@ -31,14 +31,14 @@ constexpr support::About about = {
     .exampleOutput = "German\nEnglish",
 };
 
-// The name of entry `entry`: the rest of the line on which its count ended,
-// without its first character, whatever that is (in the usual layout the
-// space between count and name). Nothing else is trimmed, so spaces and tabs
-// stay part of the name; only the CR of a CR LF line end is not part of it.
-// A count that is the last thing on its line leaves no character to drop.
-std::string_view readName(support::Input& input, std::int64_t entry)
+// The name of entry `entry` from `rest`, the rest of the line on which its
+// count ended: all of it but its first character, whatever that is (in the
+// usual layout the space between count and name). Nothing else is trimmed,
+// so spaces and tabs stay part of the name; only the CR of a CR LF line end
+// is not part of the rest. A count that is the last thing on its line
+// leaves no character to drop.
+std::string_view nameOf(std::string_view rest, std::int64_t entry)
 {
-    const std::string_view rest = input.restOfLine();
     if (rest.empty()) {
         support::refuse("entry " + std::to_string(entry) +
                         ": nothing follows its count on its line");
@@ -59,9 +59,8 @@ void run(support::Input& input, support::Output& output)
     support::WordIds names;
     std::vector<int> languages;
     std::vector<std::int64_t> appearance;
-    for (std::int64_t entry = 1; entry <= entryCount; ++entry) {
-        const int cnt = input.integer("the count of entry", entry);
-        const support::WordId lang = names.intern(readName(input, entry));
+    for (const auto& [cnt, lang] :
+         support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf)) {
         if (lang == languages.size()) {
             languages.push_back(0);
             appearance.push_back(0);

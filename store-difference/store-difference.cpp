@@ -9,7 +9,7 @@
 #include "support/run.hpp"
 #include "support/words.hpp"
 
-#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -31,8 +31,8 @@ support::IdSet readStore(support::Input& input, support::WordIds& words, int cou
                          std::string_view list)
 {
     support::IdSet store;
-    for (std::int64_t i = 1; i <= count; ++i) {
-        store.insert(words.intern(input.word("word", i, list)));
+    for (const support::WordId word : support::readWords(input, words, count, {"word"}, list)) {
+        store.insert(word);
     }
     return store;
 }

@@ -5,6 +5,8 @@
 // library do, which the unit tests check them against.
 #pragma once
 
+#include "input.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,10 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <new>
 #include <random>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -200,10 +205,50 @@ class WordIds {
     // The number of `word`, which is stored when it is new.
     WordId intern(std::string_view word)
     {
+        return intern(word, hash_(word));
+    }
+
+    // The numbers of `words`, which are stored when new, into `ids`. Taking
+    // them together lets the memory of all their slots, then of the words
+    // in those slots, be fetched at once, instead of one wait after another.
+    void intern(std::span<const std::string_view> words, std::span<WordId> ids)
+    {
+        std::array<std::uint64_t, batch> hashes{};
+        for (std::size_t first = 0; first < words.size(); first += batch) {
+            const std::size_t count = std::min(batch, words.size() - first);
+            if ((refs_.size() + count) * 4 > slots_.size() * 3) {
+                grow();
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                hashes[i] = hash_(words[first + i]);
+                __builtin_prefetch(&slots_[home(static_cast<std::uint32_t>(hashes[i] >> 32U))]);
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto tag = static_cast<std::uint32_t>(hashes[i] >> 32U);
+                for (std::size_t slot = home(tag); slots_[slot].refPlusOne != 0;
+                     slot = (slot + 1) & mask_) {
+                    if (slots_[slot].tag == tag) {
+                        __builtin_prefetch(record(slots_[slot].refPlusOne - 1));
+                        break;
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                ids[first + i] = intern(words[first + i], hashes[i]);
+            }
+        }
+    }
+
+    // How many words the batch intern takes at a time: enough to keep many
+    // fetches from memory going, few enough that all stay in the cache.
+    static constexpr std::size_t batch = 64;
+
+  private:
+    WordId intern(std::string_view word, std::uint64_t hash)
+    {
         if ((refs_.size() + 1) * 4 > slots_.size() * 3) {
             grow();
         }
-        const std::uint64_t hash = hash_(word);
         const auto tag = static_cast<std::uint32_t>(hash >> 32U);
         for (std::size_t slot = home(tag);; slot = (slot + 1) & mask_) {
             Slot& probe = slots_[slot];
@@ -226,6 +271,7 @@ class WordIds {
         }
     }
 
+  public:
     // The word numbered `id`. The view is valid as long as this object.
     std::string_view operator[](WordId id) const
     {
@@ -241,9 +287,16 @@ class WordIds {
     // Starts fetching the word numbered `id` into the cache, for a walk over
     // words in an order of their own, which would otherwise wait on memory
     // at every word.
+    // The walk asks first for where the word is, then, a few steps later,
+    // when that has arrived, for the word.
     void prefetch(WordId id) const
     {
         __builtin_prefetch(record(refs_[id]));
+    }
+
+    void prefetchWhere(WordId id) const
+    {
+        __builtin_prefetch(&refs_[id]);
     }
 
   private:
@@ -525,6 +578,9 @@ class WordSorter {
     {
         constexpr std::size_t ahead = 16;
         for (std::size_t i = first; i < last; ++i) {
+            if (i + 2 * ahead < last) {
+                words_.prefetchWhere(ids_[i + 2 * ahead]);
+            }
             if (i + ahead < last) {
                 words_.prefetch(ids_[i + ahead]);
             }
@@ -577,6 +633,9 @@ class WordsInOrder {
     WordsInOrder(const WordIds& words, std::vector<WordId> ids)
         : words_(words), ids_(std::move(ids))
     {
+        for (std::size_t i = 0; i < std::min(2 * ahead, ids_.size()); ++i) {
+            words_.prefetchWhere(ids_[i]);
+        }
         for (std::size_t i = 0; i < std::min(ahead, ids_.size()); ++i) {
             words_.prefetch(ids_[i]);
         }
@@ -595,6 +654,9 @@ class WordsInOrder {
 
         Iterator& operator++()
         {
+            if (at_ + 2 * ahead < range_->ids_.size()) {
+                range_->words_.prefetchWhere(range_->ids_[at_ + 2 * ahead]);
+            }
             if (at_ + ahead < range_->ids_.size()) {
                 range_->words_.prefetch(range_->ids_[at_ + ahead]);
             }
@@ -638,6 +700,112 @@ class WordsInOrder {
 inline WordsInOrder inByteOrder(const WordIds& words, std::vector<WordId> ids)
 {
     return {words, sortedByWord(words, std::move(ids))};
+}
+
+namespace detail {
+
+// Words taken one at a time from the reader, whose views last only until it
+// reads again, and numbered in batches: their bytes are copied here until a
+// batch is full.
+class WordBatch {
+  public:
+    explicit WordBatch(WordIds& words) : words_(words)
+    {
+    }
+
+    // Adds `word`; its number will be at `ids[position]`, once the batch is
+    // numbered.
+    void add(std::string_view word, std::vector<WordId>& ids, std::size_t position)
+    {
+        bytes_ += word;
+        ends_.push_back(bytes_.size());
+        positions_.push_back(position);
+        if (ends_.size() == WordIds::batch) {
+            number(ids);
+        }
+    }
+
+    // Numbers the words added since the last batch.
+    void number(std::vector<WordId>& ids)
+    {
+        views_.clear();
+        std::size_t start = 0;
+        for (const std::size_t end : ends_) {
+            views_.emplace_back(bytes_.data() + start, end - start);
+            start = end;
+        }
+        numbers_.resize(views_.size());
+        words_.intern(views_, numbers_);
+        for (std::size_t i = 0; i < numbers_.size(); ++i) {
+            ids[positions_[i]] = numbers_[i];
+        }
+        bytes_.clear();
+        ends_.clear();
+        positions_.clear();
+    }
+
+  private:
+    WordIds& words_;
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    std::vector<std::size_t> positions_;
+    std::vector<std::string_view> views_;
+    std::vector<WordId> numbers_;
+};
+
+} // namespace detail
+
+// The next `count` groups of words from `input` (none when `count` is 0 or
+// less), each group one word for each of `fields`, all numbered in `words`:
+// group i's word for field f is at i * fields.size() + f. A word that is
+// missing is bad input naming it as `field` i `tail` ("word 3 of the first
+// list"). The words are numbered in batches, for the speed that gives.
+inline std::vector<WordId> readWords(Input& input, WordIds& words, std::int64_t count,
+                                     std::initializer_list<std::string_view> fields,
+                                     std::string_view tail = {})
+{
+    std::vector<WordId> ids;
+    detail::WordBatch batch(words);
+    for (std::int64_t group = 1; group <= count; ++group) {
+        for (const std::string_view field : fields) {
+            ids.push_back(0);
+            batch.add(input.word(field, group, tail), ids, ids.size() - 1);
+        }
+    }
+    batch.number(ids);
+    return ids;
+}
+
+// One line of a counted list of lines: the integer it starts with, and the
+// number in a WordIds of the name that follows it.
+struct CountAndName {
+    int count;
+    WordId name;
+};
+
+// The next `lines` lines of integer and name (none when `lines` is 0 or
+// less): for line i, the integer `what` i, then the rest of its line, of
+// which `name(rest, i)` makes the name (or refuses the input). The names are
+// numbered in `words`, in batches, for the speed that gives.
+template <class Name>
+std::vector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::int64_t lines,
+                                             std::string_view what, Name name)
+{
+    std::vector<int> counts;
+    std::vector<WordId> names;
+    detail::WordBatch batch(words);
+    for (std::int64_t line = 1; line <= lines; ++line) {
+        counts.push_back(input.integer(what, line));
+        names.push_back(0);
+        batch.add(name(input.restOfLine(), line), names, names.size() - 1);
+    }
+    batch.number(names);
+    std::vector<CountAndName> read;
+    read.reserve(counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        read.push_back({counts[i], names[i]});
+    }
+    return read;
 }
 
 } // namespace support
