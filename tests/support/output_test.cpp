@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -17,9 +21,12 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // The message of the InputOutputFailure that `write` ends with, or nothing.
 template <typename Write>
@@ -179,6 +186,62 @@ TEST(OutputFailure, EveryFailedWriteIsReported)
     }
     ::close(readOnly);
     ::close(full);
+}
+
+void ignoreSignal(int /*signal*/)
+{
+}
+
+TEST(OutputFailure, AnInterruptedWriteIsNoFailureAndLosesNothing)
+{
+    // Without SA_RESTART a signal during a blocked write makes it fail with
+    // EINTR, or return having taken only part of the bytes.
+    struct sigaction handler = {};
+    handler.sa_handler = ignoreSignal;
+    struct sigaction previous = {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &handler, &previous), 0);
+
+    testfd::Pipe pipe;
+    std::string got;
+    std::jthread reader([&pipe, &got] {
+        std::array<char, 4096> chunk{};
+        for (;;) {
+            std::this_thread::sleep_for(100us);
+            const ssize_t read = ::read(pipe.readEnd(), chunk.data(), chunk.size());
+            if (read <= 0) {
+                return;
+            }
+            got.append(chunk.data(), static_cast<std::size_t>(read));
+        }
+    });
+    const pthread_t writer = ::pthread_self();
+    std::atomic<bool> done = false;
+    std::jthread interrupter([writer, &done] {
+        while (!done) {
+            std::this_thread::sleep_for(500us);
+            ::pthread_kill(writer, SIGUSR1);
+        }
+    });
+
+    std::string expected;
+    for (int i = 0; expected.size() < (std::size_t{1} << 22); ++i) {
+        expected += std::to_string(i) + ' ';
+    }
+    {
+        support::Output output(pipe.writeEnd());
+        EXPECT_EQ(failureOf([&output, &expected] {
+                      output << expected;
+                      output.flush();
+                  }),
+                  std::nullopt);
+    }
+    done = true;
+    interrupter.join();
+    pipe.closeWriteEnd();
+    reader.join();
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
 }
 
 TEST(OutputFailure, NothingToWriteIsNoFailure)
