@@ -1,7 +1,7 @@
 // egyszerusites: the same result as the countdown it replaces, on every pair
 // of small parts, and that result fast for denominators near 2^31.
 
-#include "fraction-product.cpp"
+#include "fraction-product.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include <gtest/gtest.h>
 

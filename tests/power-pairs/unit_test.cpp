@@ -1,7 +1,7 @@
 // countPowerPairs: the sorted count against the plain loop over every pair,
 // and on counts too large for 32 bits.
 
-#include "power-pairs.cpp"
+#include "power-pairs.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,7 @@ TEST(CountPowerPairs, MatchesTheLoopOverEveryPair)
         const int longest = list % 100 == 0 ? 1500 : 40;
         const int size = std::uniform_int_distribution<int>(0, longest)(random);
         std::vector<int> szamok;
+        szamok.reserve(static_cast<std::size_t>(size));
         for (int i = 0; i < size; ++i) {
             szamok.push_back(drawNumber(random, szamok));
         }

@@ -1,6 +1,6 @@
 // returnVecMax: the index of the first largest cell, taken from a copy.
 
-#include "subject-tally.cpp"
+#include "subject-tally.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include <gtest/gtest.h>
 
