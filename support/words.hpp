@@ -348,10 +348,8 @@ class WordIds {
         }
         const auto ref =
             static_cast<std::uint32_t>(((blocks_.size() - 1) << offsetBits) + blockUsed_);
-        // The next record starts on a 4-byte boundary, as its header is read.
-        const std::size_t taken = std::min(blockLeft_, (needed + 3) & ~std::size_t{3});
-        blockUsed_ += taken;
-        blockLeft_ -= taken;
+        blockUsed_ += needed;
+        blockLeft_ -= needed;
         return ref;
     }
 
@@ -480,8 +478,6 @@ class WordSorter {
     {
         keys_.resize(ids_.size());
         loadKeys(0, ids_.size(), 0);
-        spareKeys_.resize(ids_.size());
-        spareIds_.resize(ids_.size());
         // A list of groups still to sort, instead of recursion, so that no
         // input can make the stack deep.
         tasks_.push_back({0, ids_.size(), 0, 56});
@@ -536,19 +532,26 @@ class WordSorter {
         for (std::size_t bucket = 1; bucket < start.size(); ++bucket) {
             start[bucket] += start[bucket - 1];
         }
+        // Each word is swapped straight into its bucket (American flag
+        // sort), so the sort needs no second array as large as the first.
         std::array<std::size_t, 256> next{};
         std::copy(start.begin(), start.end() - 1, next.begin());
-        for (std::size_t i = task.first; i < task.last; ++i) {
-            const std::size_t to = task.first + next[(keys_[i] >> shift) & 0xFFU]++;
-            spareKeys_[to] = keys_[i];
-            spareIds_[to] = ids_[i];
+        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+            while (next[bucket] < start[bucket + 1]) {
+                std::size_t at = task.first + next[bucket];
+                std::uint64_t key = keys_[at];
+                WordId id = ids_[at];
+                for (std::size_t home = (key >> shift) & 0xFFU; home != bucket;
+                     home = (key >> shift) & 0xFFU) {
+                    const std::size_t to = task.first + next[home]++;
+                    std::swap(key, keys_[to]);
+                    std::swap(id, ids_[to]);
+                }
+                at = task.first + next[bucket]++;
+                keys_[at] = key;
+                ids_[at] = id;
+            }
         }
-        std::copy(spareKeys_.begin() + std::ptrdiff_t(task.first),
-                  spareKeys_.begin() + std::ptrdiff_t(task.last),
-                  keys_.begin() + std::ptrdiff_t(task.first));
-        std::copy(spareIds_.begin() + std::ptrdiff_t(task.first),
-                  spareIds_.begin() + std::ptrdiff_t(task.last),
-                  ids_.begin() + std::ptrdiff_t(task.first));
         for (std::size_t bucket = 0; bucket < 256; ++bucket) {
             tasks_.push_back({task.first + start[bucket], task.first + start[bucket + 1],
                               task.depth, task.shift - 8});
@@ -610,8 +613,6 @@ class WordSorter {
     const WordIds& words_;
     std::vector<WordId>& ids_;
     LargeVector<std::uint64_t> keys_;
-    LargeVector<std::uint64_t> spareKeys_;
-    LargeVector<WordId> spareIds_;
     std::vector<Task> tasks_;
     std::vector<std::pair<std::uint64_t, WordId>> small_;
 };
