@@ -9,7 +9,10 @@
 #include "output.hpp"
 #include "version.hpp"
 
+#include <cerrno>
+#include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -126,10 +129,11 @@ inline void report(std::string_view name, std::string_view message)
     std::string_view rest = line;
     while (!rest.empty()) {
         const ssize_t put = ::write(STDERR_FILENO, rest.data(), rest.size());
-        if (put <= 0) {
+        if (put > 0) {
+            rest.remove_prefix(static_cast<std::size_t>(put));
+        } else if (put == 0 || errno != EINTR) {
             return;
         }
-        rest.remove_prefix(static_cast<std::size_t>(put));
     }
 }
 
@@ -183,6 +187,12 @@ inline int runProgram(int argc, char** argv, const About& about, Program program
         report(about.name, problem.what());
     } catch (const std::bad_alloc&) {
         report(about.name, "out of memory");
+    } catch (const std::length_error&) {
+        report(about.name, "out of memory"); // a container asked to outgrow its largest size
+    } catch (const std::exception& problem) {
+        // A fault of the program's own, which the fuzz targets exist to find;
+        // should one remain, it still ends with one line and status 1.
+        report(about.name, std::string("internal error: ") + problem.what());
     }
     return failure;
 }
