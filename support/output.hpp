@@ -26,37 +26,40 @@ class Output {
     static constexpr std::size_t defaultBlockSize = std::size_t{1} << 16;
 
     // Writes to the file descriptor `fd`.
-    explicit Output(int fd, std::size_t blockSize = defaultBlockSize) : fd_(fd)
+    explicit Output(int fd, std::size_t blockSize = defaultBlockSize)
+        : block_(blockSize == 0 ? 1 : blockSize), fd_(fd)
     {
-        block_.reserve(blockSize == 0 ? 1 : blockSize);
     }
 
     // Appends to `memory`, which must outlive the writer (unit tests and
     // fuzz targets).
-    explicit Output(std::string& memory) : memory_(&memory)
+    explicit Output(std::string& memory) : block_(defaultBlockSize), memory_(&memory)
     {
-        block_.reserve(defaultBlockSize);
     }
 
     Output& operator<<(std::string_view text)
     {
-        if (text.size() > block_.capacity() - block_.size()) {
+        if (text.size() > block_.size() - used_) {
             flush();
-            if (text.size() >= block_.capacity()) {
+            if (text.size() >= block_.size()) {
                 send(text); // a long text goes out as it is, not through the block
                 return *this;
             }
         }
-        block_.insert(block_.end(), text.begin(), text.end());
+        // A plain copy into a block that is already there: no growth check
+        // per piece, which is what many short pieces cost most.
+        std::memcpy(block_.data() + used_, text.data(), text.size());
+        used_ += text.size();
         return *this;
     }
 
     Output& operator<<(char c)
     {
-        if (block_.size() == block_.capacity()) {
+        if (used_ == block_.size()) {
             flush();
         }
-        block_.push_back(c);
+        block_[used_] = c;
+        ++used_;
         return *this;
     }
 
@@ -75,16 +78,16 @@ class Output {
     // at the end, so that a run reports success only once all is written.
     void flush()
     {
-        if (!block_.empty()) {
-            send({block_.data(), block_.size()});
-            block_.clear();
+        if (used_ != 0) {
+            send({block_.data(), used_});
+            used_ = 0;
         }
     }
 
     // True while nothing has been written or held for writing.
     [[nodiscard]] bool empty() const
     {
-        return block_.empty() && !sentAny_;
+        return used_ == 0 && !sentAny_;
     }
 
   private:
@@ -108,7 +111,8 @@ class Output {
         }
     }
 
-    std::vector<char> block_;
+    std::vector<char> block_; // its whole size is room; used_ bytes of it are held
+    std::size_t used_ = 0;
     std::string* memory_ = nullptr;
     int fd_ = -1;
     bool sentAny_ = false;
