@@ -13,14 +13,14 @@ namespace support {
 
 // Sorts `values` into ascending order, the order std::sort gives.
 //
-// The values are placed by their bits instead of compared: a 32-bit value is
-// three digits of 11 bits, and each pass counts the values per digit and moves
-// every value straight to its place, low digit first. On a million random
-// values that is three sequential passes in place of about twenty million
-// comparisons whose branches the processor cannot predict, several times
-// faster than std::sort. A digit that every value shares (the high digits of
-// small numbers) needs no pass, and values that differ in one digit only
-// (any 2048 consecutive multiples of 1, 2^11 or 2^22) are simply counted.
+// The values are placed by their bits instead of compared: each value less
+// the smallest is a key of up to three digits of 11 bits, and each pass
+// counts the keys per digit and moves every value straight to its place, low
+// digit first. On a million random values that is at most three sequential
+// passes in place of about twenty million comparisons whose branches the
+// processor cannot predict, several times faster than std::sort. Values
+// that lie within 2^22 of each other take two passes, and values within 2048
+// of each other are simply counted and written back, with no second array.
 inline void sortIntegers(std::vector<int>& values)
 {
     // For a short list the counting costs more than the comparisons it saves.
@@ -31,63 +31,41 @@ inline void sortIntegers(std::vector<int>& values)
     }
 
     constexpr unsigned digitBits = 11;
-    constexpr std::size_t digitCount = 3; // 11 + 11 + 10 bits
     constexpr std::size_t bucketCount = std::size_t{1} << digitBits;
     constexpr std::uint32_t digitMask = bucketCount - 1;
-    // The sign bit flipped, so that the unsigned order of the keys is the
-    // signed order of the values: INT_MIN becomes 0 and INT_MAX 2^32 - 1.
-    const auto key = [](int value) { return std::bit_cast<std::uint32_t>(value) ^ 0x8000'0000U; };
-    const auto digit = [&key](int value, unsigned shift) {
-        return static_cast<std::size_t>((key(value) >> shift) & digitMask);
-    };
+    // The distance from the smallest value, in 32-bit unsigned arithmetic,
+    // which is exact for every value from INT_MIN to INT_MAX.
+    const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
+    const std::uint32_t base = std::bit_cast<std::uint32_t>(*smallest);
+    const auto key = [base](int value) { return std::bit_cast<std::uint32_t>(value) - base; };
+    const std::uint32_t span = key(*largest);
 
-    // The bits in which some value differs from the first; a digit with none
-    // of them is the same in every value. (Counting such a digit would also
-    // be slow: every value would raise the same counter, one after another.)
-    std::uint32_t varying = 0;
-    for (const int value : values) {
-        varying |= key(value) ^ key(values.front());
-    }
-
-    if (varying == 0) {
-        return; // all equal
-    }
-    // When a single digit varies, each value is that digit on a fixed
-    // background, so counting the digits is enough: the values are written
-    // back in order from the counts, with no second array and no moves.
-    for (unsigned shift = 0; shift < digitCount * digitBits; shift += digitBits) {
-        const std::uint32_t thisDigit = digitMask << shift;
-        if ((varying & ~thisDigit) == 0) {
-            std::array<std::size_t, bucketCount> count{};
-            for (const int value : values) {
-                ++count[digit(value, shift)];
-            }
-            const std::uint32_t background = key(values.front()) & ~thisDigit;
-            auto next = values.begin();
-            for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
-                const std::uint32_t bucketKey =
-                    background | (static_cast<std::uint32_t>(bucket) << shift);
-                const int value = std::bit_cast<int>(bucketKey ^ 0x8000'0000U);
-                next = std::fill_n(next, count[bucket], value);
-            }
-            return;
+    if (span < bucketCount) {
+        std::array<std::size_t, bucketCount> count{};
+        for (const int value : values) {
+            ++count[key(value)];
         }
+        auto next = values.begin();
+        for (std::uint32_t distance = 0; distance <= span; ++distance) {
+            next = std::fill_n(next, count[distance], std::bit_cast<int>(base + distance));
+        }
+        return;
     }
 
-    std::vector<int> buffer;
+    std::vector<int> buffer(values.size());
     std::vector<int>* from = &values;
     std::vector<int>* to = &buffer;
-    for (unsigned shift = 0; shift < digitCount * digitBits; shift += digitBits) {
-        if (((varying >> shift) & digitMask) == 0) {
-            continue;
-        }
-        buffer.resize(values.size());
+    // The digits above the span's highest bit are 0 in every key.
+    for (unsigned shift = 0; shift < 32 && (span >> shift) != 0; shift += digitBits) {
+        const auto digit = [&key, shift](int value) {
+            return static_cast<std::size_t>((key(value) >> shift) & digitMask);
+        };
         // Each bucket's count becomes the place of its first value. The
         // values are taken in their present order, so the pass is stable
         // and keeps the order of the lower digits within a bucket.
         std::array<std::size_t, bucketCount> place{};
         for (const int value : *from) {
-            ++place[digit(value, shift)];
+            ++place[digit(value)];
         }
         std::size_t next = 0;
         for (std::size_t& slot : place) {
@@ -96,7 +74,7 @@ inline void sortIntegers(std::vector<int>& values)
             next += inBucket;
         }
         for (const int value : *from) {
-            (*to)[place[digit(value, shift)]++] = value;
+            (*to)[place[digit(value)]++] = value;
         }
         std::swap(from, to);
     }

@@ -51,19 +51,20 @@ TEST(SortIntegers, RandomValuesOfEverySpread)
         int highest;
         int scale; // each value drawn is multiplied by this
     };
-    // The spread decides which of the three 11-bit digits vary, and so
-    // whether the values are counted in place or moved in one, two or three
-    // passes (after an odd number the result is in the other array).
+    // The distance from the smallest to the largest value decides whether
+    // the values are counted in place or moved in two or three passes
+    // (after an odd number the result is in the other array).
     const std::vector<Spread> spreads = {
-        {"0 to 2047: the low digit varies, counted in place", 0, 2047, 1},
-        {"-2048 to -1: the low digit varies below 0, counted in place", -2048, -1, 1},
-        {"multiples of 2^11: the middle digit varies, counted in place", 0, 2047, 1 << 11},
-        {"multiples of 2^22: the high digit varies, counted in place", 0, 511, 1 << 22},
-        {"multiples of 2^11 to 2^22: the middle and high digits, two passes", 0, 1 << 19, 1 << 11},
-        {"0 to 2^22 - 1: the low and middle digits, two passes", 0, (1 << 22) - 1, 1},
+        {"0 to 2047: counted in place", 0, 2047, 1},
+        {"-2048 to -1: counted in place below 0", -2048, -1, 1},
+        {"-5 to 5: many repeats, counted in place", -5, 5, 1},
+        {"-1024 to 1023 across 0: counted in place", -1024, 1023, 1},
+        {"0 to 2048: one more than a digit holds, two passes", 0, 2048, 1},
+        {"-2^21 to 2^21 - 1 across 0: two passes", -(1 << 21), (1 << 21) - 1, 1},
+        {"multiples of 2^11: two passes, the low digit always 0", 0, 2047, 1 << 11},
+        {"-2^21 to 2^21: one more than two digits hold, three passes", -(1 << 21), 1 << 21, 1},
+        {"multiples of 2^22: three passes", -512, 511, 1 << 22},
         {"the whole 32-bit range: three passes", intMin, intMax, 1},
-        {"-1024 to 1023: the sign changes every digit, three passes", -1024, 1023, 1},
-        {"-5 to 5: many repeats, three passes", -5, 5, 1},
     };
     // Around the length below which std::sort is used, and a large one.
     const std::vector<std::size_t> sizes = {2, 255, 256, 257, 1000, 200'000};
@@ -71,6 +72,9 @@ TEST(SortIntegers, RandomValuesOfEverySpread)
     for (const Spread& spread : spreads) {
         for (const std::size_t size : sizes) {
             std::vector<int> values = randomValues(size, spread.lowest, spread.highest, ++seed);
+            // Both ends present, so that the distance is exactly the spread's.
+            values[0] = spread.lowest;
+            values[size / 2] = spread.highest;
             for (int& value : values) {
                 value *= spread.scale;
             }
