@@ -36,7 +36,7 @@ inline void sortIntegers(std::vector<int>& values)
     // The distance from the smallest value, in 32-bit unsigned arithmetic,
     // which is exact for every value from INT_MIN to INT_MAX.
     const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
-    const std::uint32_t base = std::bit_cast<std::uint32_t>(*smallest);
+    const auto base = std::bit_cast<std::uint32_t>(*smallest);
     const auto key = [base](int value) { return std::bit_cast<std::uint32_t>(value) - base; };
     const std::uint32_t span = key(*largest);
 
