@@ -30,5 +30,24 @@ endif()
 # help under the examples; it gets a section of its own, as in other pages.
 file(READ ${draft} page)
 string(REPLACE ".SS \"Exit status:\"" ".SH \"EXIT STATUS\"" page "${page}")
+
+# help2man fills the example's output into running text and drops its empty
+# lines, but these outputs are exact to the line: the section is set again,
+# line for line, from the --help text.
+if(help MATCHES "\nExamples:\n(.*)\n\nExit status:")
+  set(example "${CMAKE_MATCH_1}")
+  string(REPLACE "\\" "\\e" example "${example}")
+  string(REPLACE "-" "\\-" example "${example}")
+  string(REGEX REPLACE "(^|\n)  " "\\1" example "${example}")
+  # A line that starts with . or ' would be read as a request.
+  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" example "${example}")
+  string(FIND "${page}" ".SH EXAMPLES\n" from)
+  string(FIND "${page}" ".SH \"EXIT STATUS\"" to)
+  if(from GREATER -1 AND to GREATER from)
+    string(SUBSTRING "${page}" 0 ${from} before)
+    string(SUBSTRING "${page}" ${to} -1 after)
+    set(page "${before}.SH EXAMPLES\n.nf\n.RS\n${example}\n.RE\n.fi\n${after}")
+  endif()
+endif()
 file(WRITE ${PAGE} "${page}")
 file(REMOVE ${draft})
