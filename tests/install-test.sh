@@ -57,6 +57,12 @@ if [ "$pages" = 1 ]; then
   found_man=$(ls "$man_folder" 2>/dev/null | sort)
   [ "$found_man" = "$expected_man" ] ||
     complain "$man_folder holds [$(echo $found_man)], expected [$(echo $expected_man)]"
+  for program in "${programs[@]}"; do
+    page=$man_folder/$program.1
+    [ -f "$page" ] || continue
+    title=$(tr '[:lower:]' '[:upper:]' <<<"$program")
+    grep -q "^\.TH $title \"1\"" "$page" || complain "$page has no title line for $program"
+  done
   if command -v man >/dev/null; then
     # man formats the page as a reader sees it; its NAME line and an option
     # from --help must be there.
