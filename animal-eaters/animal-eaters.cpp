@@ -22,7 +22,7 @@ constexpr support::About about = {
     .reads = "n, then n pairs of words, each an animal and what it eats.",
     .writes = "the number of animals whose food stands first in some pair, then each of them "
               "once, in byte-wise order, on a line of its own.",
-    .example = "3\\ncat mouse\\nmouse cheese\\nowl mouse",
+    .example = "3  cat mouse  mouse cheese  owl mouse",
     .exampleOutput = "2\ncat\nowl\n",
 };
 

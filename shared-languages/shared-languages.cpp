@@ -27,7 +27,7 @@ constexpr support::About about = {
               "smallest, a line break, then the one whose last count is largest, with no line "
               "break after it; a tie goes to the name first in byte-wise order, and NINCS "
               "stands where no name qualifies.",
-    .example = "2 2\\n10 English\\n5 German\\n20 English\\n7 German",
+    .example = R"(2 2\n10 English\n5 German\n20 English\n7 German)",
     .exampleOutput = "German\nEnglish",
 };
 

@@ -20,7 +20,7 @@ constexpr support::About about = {
              "count of 0 or less means an empty list.",
     .writes = "the number of words that stand in one list and not in the other, then each of "
               "them once, in byte-wise order, on a line of its own.",
-    .example = "3 apple pear plum\\n2 plum fig",
+    .example = "3 apple pear plum  2 plum fig",
     .exampleOutput = "3\napple\nfig\npear\n",
 };
 

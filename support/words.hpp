@@ -264,7 +264,7 @@ class WordIds {
             // visit, which finds the word and its number together.
             if (probe.tag == tag) {
                 const char* const stored = record(probe.refPlusOne - 1);
-                if (wordIn(stored) == word) {
+                if (same(wordIn(stored), word)) {
                     return static_cast<WordId>(detail::load32(stored + sizeof(std::uint32_t)));
                 }
             }
@@ -279,7 +279,7 @@ class WordIds {
     }
 
     // The number of distinct words.
-    std::size_t size() const
+    [[nodiscard]] std::size_t size() const
     {
         return refs_.size();
     }
@@ -312,9 +312,27 @@ class WordIds {
     static constexpr std::size_t blockSize = std::size_t{1} << offsetBits;
     static constexpr std::size_t headerSize = 2 * sizeof(std::uint32_t);
 
-    const char* record(std::uint32_t ref) const
+    [[nodiscard]] const char* record(std::uint32_t ref) const
     {
         return blocks_[ref >> offsetBits].data() + (ref & (blockSize - 1));
+    }
+
+    // Equal words; a short word compared in a loop the compiler keeps
+    // inline, since most words are short and a call to memcmp costs more
+    // than the comparison.
+    static bool same(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        if (a.size() >= 16) {
+            return std::memcmp(a.data(), b.data(), a.size()) == 0;
+        }
+        bool equal = true;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            equal = equal && a[i] == b[i];
+        }
+        return equal;
     }
 
     static std::string_view wordIn(const char* stored)
@@ -355,7 +373,7 @@ class WordIds {
 
     // A word's first slot: the top bits of its tag. The tag is the hash's
     // upper half, so the table can double without hashing a word again.
-    std::size_t home(std::uint32_t tag) const
+    [[nodiscard]] std::size_t home(std::uint32_t tag) const
     {
         return std::size_t{tag} >> tagShift_;
     }
@@ -415,19 +433,19 @@ class IdSet {
         return true;
     }
 
-    bool contains(WordId id) const
+    [[nodiscard]] bool contains(WordId id) const
     {
         const std::size_t word = id / 64U;
         return word < bits_.size() && (bits_[word] & (std::uint64_t{1} << (id % 64U))) != 0;
     }
 
-    std::size_t size() const
+    [[nodiscard]] std::size_t size() const
     {
         return size_;
     }
 
     // The members in ascending order of their numbers.
-    std::vector<WordId> members() const
+    [[nodiscard]] std::vector<WordId> members() const
     {
         std::vector<WordId> ids;
         ids.reserve(size_);
@@ -675,17 +693,17 @@ class WordsInOrder {
         std::size_t at_;
     };
 
-    Iterator begin() const
+    [[nodiscard]] Iterator begin() const
     {
         return {*this, 0};
     }
 
-    Iterator end() const
+    [[nodiscard]] Iterator end() const
     {
         return {*this, ids_.size()};
     }
 
-    std::size_t size() const
+    [[nodiscard]] std::size_t size() const
     {
         return ids_.size();
     }

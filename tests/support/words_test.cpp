@@ -95,8 +95,8 @@ std::map<std::string, std::vector<std::string>> shapes()
     // 8-byte steps, with and without zero bytes in the padding's place
     std::vector<std::string> prefixes;
     for (std::size_t length = 0; length <= 40; ++length) {
-        prefixes.push_back(std::string(length, 'k'));
-        prefixes.push_back(std::string(length, '\0'));
+        prefixes.emplace_back(length, 'k');
+        prefixes.emplace_back(length, '\0');
         prefixes.push_back(std::string(length, 'k') + '\0');
     }
     all["prefixes of each other"] = prefixes;
@@ -245,6 +245,7 @@ TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
     }
     support::WordIds ids;
     std::vector<support::WordId> all;
+    all.reserve(words.size());
     for (const std::string& word : words) {
         all.push_back(ids.intern(word));
     }
