@@ -46,10 +46,12 @@ constexpr std::size_t longestMessage = 300;
 // Above this much output a run is not repeated in chunks or with surplus.
 constexpr std::size_t largestRepeatedOutput = std::size_t{1} << 20;
 
-// Bytes that go after an accepted input, on a line of their own so that they
-// cannot run into its last token: a count, a malformed integer, one out of
-// range and a byte that is not UTF-8.
-constexpr std::string_view surplus = "\n7 -1 x 0x10 2147483648 \xff\n";
+// Bytes that go after an accepted input: a count, a malformed integer, one
+// out of range and a byte that is not UTF-8. They start a line of their own,
+// so that they cannot run into the last token, and the line before them ends
+// in CR LF, the one line end that leaves a last line read to the end of input
+// as it was: the CR LF is dropped, and a CR already there is kept as before.
+constexpr std::string_view surplus = "\r\n7 -1 x 0x10 2147483648 \xff\n";
 
 // Says what went wrong and aborts: libFuzzer saves the input that did it.
 [[noreturn]] inline void fault(std::string_view what, std::string_view detail = {})
