@@ -4,6 +4,9 @@
 
 #include "support/words.hpp"
 
+#include "support/failure.hpp"
+#include "support/input.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,6 +258,73 @@ TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
         got.emplace_back(ids[id]);
     }
     EXPECT_EQ(got, words);
+}
+
+// Words read in batches get the numbers that one word at a time would get,
+// across batch boundaries, and a missing word is named as its field.
+TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
+{
+    const std::vector<std::string> words = randomWords(301, 4, "ab", 6);
+    std::string text;
+    for (const std::string& word : words) {
+        text += word.empty() ? "e" : word;
+        text += '\n';
+    }
+    support::WordIds expected;
+    std::vector<support::WordId> expectedIds;
+    for (const std::string& word : words) {
+        expectedIds.push_back(expected.intern(word.empty() ? "e" : word));
+    }
+    support::Input input(text);
+    support::WordIds got;
+    const std::vector<support::WordId> ids = support::readWords(input, got, 150, {"x", "y"});
+    ASSERT_EQ(ids.size(), 300U);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_EQ(ids[i], expectedIds[i]) << "word " << i;
+        ASSERT_EQ(got[ids[i]], expected[expectedIds[i]]) << "word " << i;
+    }
+    EXPECT_EQ(input.wordOrEmpty(), words[300].empty() ? "e" : words[300]); // nothing more was taken
+
+    struct Missing {
+        std::string text;
+        std::int64_t count;
+        std::string message;
+    };
+    const std::vector<Missing> cases = {
+        {"a b c", 2, "input ended before the food of pair 2"},
+        {"a b", 2, "input ended before the animal of pair 2"},
+        {"", 1, "input ended before the animal of pair 1"},
+    };
+    for (const Missing& c : cases) {
+        support::Input short_(c.text);
+        support::WordIds ids2;
+        try {
+            (void)support::readWords(short_, ids2, c.count,
+                                     {"the animal of pair", "the food of pair"});
+            ADD_FAILURE() << "no refusal for " << c.text;
+        } catch (const support::BadInput& problem) {
+            EXPECT_EQ(problem.what(), c.message);
+        }
+    }
+    support::Input none("a b");
+    support::WordIds ids3;
+    EXPECT_TRUE(support::readWords(none, ids3, 0, {"word"}).empty());
+    EXPECT_TRUE(support::readWords(none, ids3, -5, {"word"}).empty());
+}
+
+TEST(ReadCountsAndNames, PairsEachCountWithItsNumberedName)
+{
+    support::Input input("3 x\n4 y y\r\n5 x\n");
+    support::WordIds names;
+    const auto read = support::readCountsAndNames(
+        input, names, 3, "count", [](std::string_view rest, std::int64_t) { return rest; });
+    ASSERT_EQ(read.size(), 3U);
+    EXPECT_EQ(read[0].count, 3);
+    EXPECT_EQ(read[1].count, 4);
+    EXPECT_EQ(read[2].count, 5);
+    EXPECT_EQ(names[read[0].name], " x");
+    EXPECT_EQ(names[read[1].name], " y y");
+    EXPECT_EQ(read[2].name, read[0].name);
 }
 
 } // namespace
