@@ -17,8 +17,9 @@ so that a slow spell of the shared machine falls on all of them alike:
          the growth of our time;
   run C, 10^6 items: ours and each peer (bench/alt/).
 
-Each run has a warm-up round, not counted, and then as many rounds as fit
-in its time budget, within fixed bounds. Everything goes to OUT/results.json;
+Each run has a warm-up round, not counted (where a round is long, the check
+just before serves instead), and then as many rounds as fit in its time
+budget, within fixed bounds. Everything goes to OUT/results.json;
 report.py turns it into tables. Inputs are deleted once their shape is done.
 """
 
@@ -53,11 +54,15 @@ SINK = "/dev/null"
 # Rounds of each hyperfine run: as many as fit in the budget (seconds),
 # within the bounds.
 ROUNDS = {
-    "full": {"A": (30, 5, 15), "B": (60, 3, 10), "C": (30, 3, 10)},
-    "quick": {"A": (15, 3, 7), "B": (30, 3, 5), "C": (10, 3, 5)},
+    "full": {"A": (15, 5, 15), "B": (15, 3, 10), "C": (10, 2, 10)},
+    "quick": {"A": (8, 3, 7), "B": (8, 3, 5), "C": (5, 2, 5)},
 }
-# A command that runs longer than this in its check (seconds, or this many
-# times the floor, whichever is more) is reported as too slow, not timed.
+# A round that takes longer than this (seconds) has no warm-up round before
+# it: the check of each command, just before, has warmed the caches.
+WARM_UP_BELOW = 1
+# Ours is reported as too slow, not timed, when its check takes longer than
+# TIME_LIMIT seconds or FLOOR_FACTOR times the floor, whichever is more; a
+# peer or the baseline when it takes longer than TIME_LIMIT.
 TIME_LIMIT, FLOOR_FACTOR = 30, 20
 # A baseline slower than this (seconds) and ten times slower than ours is
 # timed once only.
@@ -166,10 +171,11 @@ class Bench:
 
     def hyperfine(self, name, commands, estimate):
         """Times `commands` (a dict of label to shell command) taking turns,
-        one run each per round, with a warm-up round first: returns a dict of
-        label to {median, q1, q3, cpu, runs}."""
+        one run each per round, with a warm-up round first where rounds are
+        short: returns a dict of label to {median, q1, q3, cpu, runs}."""
         budget, least, most = ROUNDS[self.mode][name[0]]
         rounds = max(least, min(most, int(budget / max(estimate, 1e-3))))
+        first = 0 if estimate < WARM_UP_BELOW else 1
         labels = list(commands)
         json_file = os.path.join(self.args.out, "logs", f"{name}.json")
         command = [
@@ -187,7 +193,7 @@ class Bench:
             ",".join(commands[label] for label in labels),
             "-L",
             "round",
-            ",".join(str(r) for r in range(rounds + 1)),
+            ",".join(str(r) for r in range(first, rounds + 1)),
             ": {round}; {cmd}",
         ]
         with open(os.path.join(self.args.out, "logs", f"{name}.hyperfine"), "wb") as log:
@@ -263,9 +269,9 @@ class Bench:
         commands = {"ours": ours_command, "floor": floor}
         estimate = ours_seconds + floor_check[0]
         if old_binary:
-            old = self.check(f"{old_binary} < {path}", limit)
+            old = self.check(f"{old_binary} < {path}", TIME_LIMIT)
             if old is None:
-                entry["baseline"] = {"slower_than": limit}
+                entry["baseline"] = {"slower_than": TIME_LIMIT}
             elif old == "failed":
                 entry["baseline"] = {"failed": True}
             else:
@@ -290,11 +296,11 @@ class Bench:
         estimate = ours_seconds
         for name, template, normalisation in peers(program):
             command = template.replace("@IN@", path)
-            theirs = self.check(command, limit)
+            theirs = self.check(command, TIME_LIMIT)
             peer = {"name": name}
             entry["peers"].append(peer)
             if theirs is None:
-                peer["slower_than"] = limit
+                peer["slower_than"] = TIME_LIMIT
                 continue
             if theirs == "failed":
                 peer["failed"] = True
@@ -369,7 +375,21 @@ class Bench:
                 continue
             for shape in shapes(program):
                 self.note(f"  {program}: {shape}")
-                self.bench_shape(program, shape)
+                rows = len(self.results)
+                try:
+                    self.bench_shape(program, shape)
+                except (OSError, subprocess.CalledProcessError, statistics.StatisticsError) as error:
+                    # One shape that cannot be timed does not end the run.
+                    del self.results[rows:]
+                    self.problem(f"{program} on {shape} could not be timed: {error}")
+                    for name in os.listdir(self.args.data):
+                        if name.startswith(f"{program}-{shape}"):
+                            os.remove(os.path.join(self.args.data, name))
+                self.save(started, load_at_start)  # so that a cut-short run still tells
+        self.save(started, load_at_start)
+        return 1 if self.problems else 0
+
+    def save(self, started, load_at_start):
         summary = {
             "mode": self.mode,
             "seconds": time.time() - started,
@@ -381,7 +401,6 @@ class Bench:
         }
         with open(os.path.join(self.args.out, "results.json"), "w", encoding="utf-8") as target:
             json.dump(summary, target, indent=1)
-        return 1 if self.problems else 0
 
 
 def main():

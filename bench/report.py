@@ -275,25 +275,33 @@ def machine(build):
 
 
 def method(data):
-    rounds = "3 to 7" if data["mode"] == "quick" else "5 to 15 (3 to 10 for 10^7 and the peers)"
-    mode = "Quick mode: 10^6 items only, fewer rounds. " if data["mode"] == "quick" else ""
-    return (
-        f"{mode}Each time is the median wall time over the rounds of one hyperfine run "
-        "(`--runs 1` per command and round, the commands of one comparison taking turns, a "
-        f"warm-up round not counted, then {rounds} rounds as time allows); "
-        "± is half the interquartile range over the median. Standard input is a file in /tmp, "
-        "standard output /dev/null. The floor is `LC_ALL=C wc -w` on the same input, in the "
-        "same hyperfine run; † marks a floor that also writes as many bytes as ours does "
-        "(`head -c <bytes> /dev/zero` into the same sink), for the programs whose output can "
-        "outgrow their input. 10^7 / 10^6 is ours at 10^7 items over ours at 10^6 in one run "
-        "(taking turns). Peak memory is GNU time's %M, checked against 3 x the input + 32 MB. "
-        "Old / new is the baseline's time over ours, at 10^6 items in the same run (above 1: "
-        "faster now; a baseline ten times slower than ours and slower than 2 s is timed once). "
-        "fraction-product's four integers take the time of starting a process, for it and "
-        "for wc alike, so no target applies to their ratio. Every peer's output and the baseline's was compared with ours byte for "
-        "byte; comm's is normalised first (its tab before the second list's words taken "
-        "out, the number of words put in front)."
-    )
+    quick = data["mode"] == "quick"
+    rounds = "3 to 7" if quick else "5 to 15 at 10^6 items, 3 to 10 at 10^7 and for the peers"
+    return [
+        ("- Quick mode: 10^6 items only, fewer rounds.\n" if quick else "")
+        + "- Each time is the median wall time over the rounds of one hyperfine run: every "
+        "command of one comparison runs once a round (`--runs 1`), taking turns with the "
+        "others, so that a slow spell of the shared machine falls on all of them alike. A "
+        "warm-up round comes first and is not counted; where a round takes more than a "
+        "second, the check run of each command just before warms the caches instead. "
+        f"Rounds: as many as fit in the run's time budget, {rounds}. ± is half the "
+        "interquartile range over the median.",
+        "- Standard input is a file in /tmp (in the page cache), standard output /dev/null.",
+        "- The floor is `LC_ALL=C wc -w` on the same input, in the same hyperfine run. † marks "
+        "a floor that also writes as many bytes as ours does (`head -c <bytes> /dev/zero` into "
+        "the same sink), for the programs whose output can outgrow their input.",
+        "- 10^7 / 10^6 is ours at 10^7 items over ours at 10^6, the two taking turns in one "
+        "run.",
+        "- Peak memory is GNU time's %M, checked against 3 x the input + 32 MB.",
+        "- Old / new is the baseline's time over ours at 10^6 items, in the same run as the "
+        "floor (above 1: faster now). A baseline slower than 2 s and ten times slower than ours "
+        "is timed once.",
+        "- Every peer's output and the baseline's is compared with ours byte for byte; comm's "
+        "is normalised first (its tab before the second list's words taken out, the number of "
+        "words put in front).",
+        "- fraction-product reads four integers: its time and wc's are the start of a process, "
+        "so no target applies to their ratio.",
+    ]
 
 
 def noise_note(report, data):
@@ -325,13 +333,15 @@ def results_markdown(data, args, report, main, peers):
         f"The measurements took {duration(data['seconds'])}; the inputs took up to "
         f"{storage(data['peak_disk_bytes'])} of disk at a time.",
         "",
-        method(data),
-        "",
         "## Targets",
         "",
         *report.summary(),
         "",
         noise_note(report, data),
+        "",
+        "## Method",
+        "",
+        *method(data),
         "",
         "## Shapes",
         "",
