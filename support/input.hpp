@@ -241,9 +241,7 @@ class Input {
         }
         const char* stop = next_ + 1;
         for (;;) {
-            while (stop != end_ && !isSpace(*stop)) {
-                ++stop;
-            }
+            stop = tokenEnd(stop);
             if (stop != end_) {
                 break;
             }
@@ -259,6 +257,37 @@ class Input {
         const std::string_view token(next_, static_cast<std::size_t>(stop - next_));
         next_ = stop;
         return token;
+    }
+
+    // The first whitespace byte from `at` on, or end_. Eight bytes are
+    // tested at a time: one subtraction flags the bytes below '!', among
+    // which all whitespace is, so a short word costs one test instead of one
+    // per byte, and the loop's exit is rarely mispredicted.
+    const char* tokenEnd(const char* at) const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end_ - at >= 8) {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, at, sizeof bytes);
+                // A borrow only spoils the bytes after the first flagged one,
+                // so the lowest flag is exact.
+                const std::uint64_t low =
+                    (bytes - 0x2121'2121'2121'2121U) & ~bytes & 0x8080'8080'8080'8080U;
+                if (low == 0) {
+                    at += 8;
+                    continue;
+                }
+                at += std::countr_zero(low) / 8;
+                if (isSpace(*at)) {
+                    return at;
+                }
+                ++at; // a control byte, which belongs to the word
+            }
+        }
+        while (at != end_ && !isSpace(*at)) {
+            ++at;
+        }
+        return at;
     }
 
     // Reads more input after the unread bytes, keeping those (they may move

@@ -272,6 +272,7 @@ TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
     }
     support::WordIds expected;
     std::vector<support::WordId> expectedIds;
+    expectedIds.reserve(words.size());
     for (const std::string& word : words) {
         expectedIds.push_back(expected.intern(word.empty() ? "e" : word));
     }
@@ -325,6 +326,43 @@ TEST(ReadCountsAndNames, PairsEachCountWithItsNumberedName)
     EXPECT_EQ(names[read[0].name], " x");
     EXPECT_EQ(names[read[1].name], " y y");
     EXPECT_EQ(read[2].name, read[0].name);
+}
+
+// The reader's eight-bytes-at-a-time search for a word's end splits text as
+// a byte-by-byte scan does, with control bytes and bytes above 127 inside
+// words and words ending anywhere in the eight.
+TEST(ReaderWords, SplitAsAByteByByteScanDoes)
+{
+    const std::string alphabet = "a\x01\x1f!\x80\xa1\xff \t\n\v\f\r"s;
+    for (std::uint32_t seed = 0; seed < 50; ++seed) {
+        const std::vector<std::string> pieces = randomWords(200, 20, alphabet, seed);
+        std::string text;
+        for (const std::string& piece : pieces) {
+            text += piece;
+        }
+        std::vector<std::string> expected;
+        std::string current;
+        for (const char c : text) {
+            if (support::isSpace(c)) {
+                if (!current.empty()) {
+                    expected.push_back(current);
+                }
+                current.clear();
+            } else {
+                current += c;
+            }
+        }
+        if (!current.empty()) {
+            expected.push_back(current);
+        }
+        support::Input input(text);
+        std::vector<std::string> got;
+        for (std::string_view word = input.wordOrEmpty(); !word.empty();
+             word = input.wordOrEmpty()) {
+            got.emplace_back(word);
+        }
+        ASSERT_EQ(got, expected) << "seed " << seed;
+    }
 }
 
 } // namespace
