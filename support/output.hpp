@@ -39,6 +39,10 @@ class Output {
 
     Output& operator<<(std::string_view text)
     {
+        // An empty view may hold a null pointer, which memcpy must not get.
+        if (text.empty()) {
+            return *this;
+        }
         if (text.size() > block_.size() - used_) {
             flush();
             if (text.size() >= block_.size()) {
