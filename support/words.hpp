@@ -209,41 +209,59 @@ class WordIds {
     }
 
     // The numbers of `words`, which are stored when new, into `ids`. Taking
-    // them together lets the memory of all their slots, then of the words
-    // in those slots, be fetched at once, instead of one wait after another.
+    // them together lets the work run as a pipeline: the slot of a word some
+    // steps ahead is fetched from memory, and the stored word in the slot of
+    // one fewer steps ahead, while the word at hand is looked up, so that
+    // many fetches are under way at once instead of one wait after another.
     void intern(std::span<const std::string_view> words, std::span<WordId> ids)
     {
         std::array<std::uint64_t, batch> hashes{};
         for (std::size_t first = 0; first < words.size(); first += batch) {
             const std::size_t count = std::min(batch, words.size() - first);
             if ((refs_.size() + count) * 4 > slots_.size() * 3) {
-                grow();
+                grow(); // once, before the batch, so that no fetch is for a table gone
             }
-            for (std::size_t i = 0; i < count; ++i) {
-                hashes[i] = hash_(words[first + i]);
-                __builtin_prefetch(&slots_[home(static_cast<std::uint32_t>(hashes[i] >> 32U))]);
-            }
-            for (std::size_t i = 0; i < count; ++i) {
-                const auto tag = static_cast<std::uint32_t>(hashes[i] >> 32U);
-                for (std::size_t slot = home(tag); slots_[slot].refPlusOne != 0;
-                     slot = (slot + 1) & mask_) {
-                    if (slots_[slot].tag == tag) {
-                        __builtin_prefetch(record(slots_[slot].refPlusOne - 1));
-                        break;
-                    }
+            for (std::size_t step = 0; step < count + 2 * ahead; ++step) {
+                if (step < count) {
+                    hashes[step] = hash_(words[first + step]);
+                    __builtin_prefetch(&slots_[home(tagOf(hashes[step]))]);
                 }
-            }
-            for (std::size_t i = 0; i < count; ++i) {
-                ids[first + i] = intern(words[first + i], hashes[i]);
+                if (step >= ahead && step - ahead < count) {
+                    prefetchMatch(tagOf(hashes[step - ahead]));
+                }
+                if (step >= 2 * ahead) {
+                    const std::size_t i = step - 2 * ahead;
+                    ids[first + i] = intern(words[first + i], hashes[i]);
+                }
             }
         }
     }
 
-    // How many words the batch intern takes at a time: enough to keep many
-    // fetches from memory going, few enough that all stay in the cache.
-    static constexpr std::size_t batch = 64;
+    // How many words the batch intern takes at a time, and how many steps
+    // ahead of its lookups it fetches: enough to keep many fetches going,
+    // few enough that they do not push each other out of the cache.
+    static constexpr std::size_t batch = 256;
+    static constexpr std::size_t ahead = 8;
 
   private:
+    static std::uint32_t tagOf(std::uint64_t hash)
+    {
+        return static_cast<std::uint32_t>(hash >> 32U);
+    }
+
+    // Fetches the stored word of the first slot with this tag, which is the
+    // word looked for unless the tags of two words agree by chance.
+    void prefetchMatch(std::uint32_t tag) const
+    {
+        for (std::size_t slot = home(tag); slots_[slot].refPlusOne != 0;
+             slot = (slot + 1) & mask_) {
+            if (slots_[slot].tag == tag) {
+                __builtin_prefetch(record(slots_[slot].refPlusOne - 1));
+                return;
+            }
+        }
+    }
+
     WordId intern(std::string_view word, std::uint64_t hash)
     {
         if ((refs_.size() + 1) * 4 > slots_.size() * 3) {
@@ -709,7 +727,7 @@ class WordsInOrder {
     }
 
   private:
-    static constexpr std::size_t ahead = 16;
+    static constexpr std::size_t ahead = 8;
 
     const WordIds& words_;
     std::vector<WordId> ids_;
