@@ -55,9 +55,10 @@ void run(support::Input& input, support::Output& output)
     }
     const std::int64_t cells = (std::int64_t{n} + 1) * (std::int64_t{m} + 1);
     if (cells > maxCells) {
-        support::refuse("a grid of " + std::to_string(std::int64_t{m} + 1) + " lines of " +
-                        std::to_string(std::int64_t{n} + 1) + " cells is larger than the " +
-                        std::to_string(maxCells) + " cells this program holds");
+        support::refuse("a grid of m+1 = " + std::to_string(std::int64_t{m} + 1) +
+                        " lines by n+1 = " + std::to_string(std::int64_t{n} + 1) +
+                        " cells is larger than the " + std::to_string(maxCells) +
+                        " cells this program holds");
     }
 
     // v: m+1 bit rows of n+1 cells, all 0, packed one row after another in
