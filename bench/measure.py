@@ -26,6 +26,7 @@ report.py turns it into tables. Inputs are deleted once their shape is done.
 import argparse
 import json
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -153,21 +154,29 @@ class Bench:
         if measure_memory:
             shell = f"/usr/bin/time -f %M -o {timefile} sh -c 'exec {command}'"
         start = time.perf_counter()
-        try:
-            run = subprocess.run(
-                ["sh", "-c", shell], capture_output=True, timeout=limit, check=False
-            )
-        except subprocess.TimeoutExpired:
-            return None
+        # In a session of its own, so that a pipeline past the limit is
+        # stopped whole, not just the shell that started it.
+        with subprocess.Popen(
+            ["sh", "-c", shell],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            start_new_session=True,
+        ) as process:
+            try:
+                output, errors = process.communicate(timeout=limit)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.communicate()
+                return None
         seconds = time.perf_counter() - start
-        if run.returncode != 0:
-            self.problem(f"'{command}' failed: {run.stderr.decode(errors='replace')[:300]}")
+        if process.returncode != 0:
+            self.problem(f"'{command}' failed: {errors.decode(errors='replace')[:300]}")
             return "failed"
         peak = None
         if measure_memory:
             with open(timefile, encoding="utf-8") as lines:
                 peak = int(lines.read().split()[-1])
-        return seconds, run.stdout, peak
+        return seconds, output, peak
 
     def hyperfine(self, name, commands, estimate):
         """Times `commands` (a dict of label to shell command) taking turns,
