@@ -61,6 +61,31 @@ inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64U);
 }
 
+// Equal words. A word shorter than 16 bytes is compared in at most two
+// overlapping loads of eight or four bytes from each side, which is a few
+// instructions instead of a call to memcmp or a loop over its bytes.
+inline bool sameWord(std::string_view a, std::string_view b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    const char* const x = a.data();
+    const char* const y = b.data();
+    if (size >= 16) {
+        return std::memcmp(x, y, size) == 0;
+    }
+    if (size >= 8) {
+        return ((detail::load64(x) ^ detail::load64(y)) |
+                (detail::load64(x + size - 8) ^ detail::load64(y + size - 8))) == 0;
+    }
+    if (size >= 4) {
+        return ((detail::load32(x) ^ detail::load32(y)) |
+                (detail::load32(x + size - 4) ^ detail::load32(y + size - 4))) == 0;
+    }
+    return size == 0 || (x[0] == y[0] && x[size / 2] == y[size / 2] && x[size - 1] == y[size - 1]);
+}
+
 } // namespace detail
 
 // An allocator for the large arrays here: an array of 2 MB or more gets
@@ -139,12 +164,13 @@ class WordHash {
     }
 
     // Reads 16 bytes per step, so a word costs one multiplication per 16 of
-    // its bytes; the last bytes are read in one overlapping load, not one by one.
+    // its bytes; the last bytes are read in one overlapping load, not one by
+    // one. A word of up to 16 bytes, the common case, costs two in all.
     std::uint64_t operator()(std::string_view word) const
     {
         const char* bytes = word.data();
         std::size_t left = word.size();
-        std::uint64_t state = secrets_[0] ^ detail::foldedProduct(left ^ secrets_[1], secrets_[2]);
+        std::uint64_t state = secrets_[0];
         std::uint64_t a = 0;
         std::uint64_t b = 0;
         if (left <= 16) {
@@ -169,8 +195,10 @@ class WordHash {
             a = detail::load64(bytes + left - 16);
             b = detail::load64(bytes + left - 8);
         }
+        // The length enters the last product, so that words whose loads
+        // overlap alike ("aaaa" and "aaaaa") still differ.
         return detail::foldedProduct(secrets_[1] ^ word.size(),
-                                     detail::foldedProduct(a ^ secrets_[1], b ^ state));
+                                     detail::foldedProduct(a ^ secrets_[2], b ^ state));
     }
 
   private:
@@ -282,7 +310,7 @@ class WordIds {
             // visit, which finds the word and its number together.
             if (probe.tag == tag) {
                 const char* const stored = record(probe.refPlusOne - 1);
-                if (same(wordIn(stored), word)) {
+                if (detail::sameWord(wordIn(stored), word)) {
                     return static_cast<WordId>(detail::load32(stored + sizeof(std::uint32_t)));
                 }
             }
@@ -333,24 +361,6 @@ class WordIds {
     [[nodiscard]] const char* record(std::uint32_t ref) const
     {
         return blocks_[ref >> offsetBits].data() + (ref & (blockSize - 1));
-    }
-
-    // Equal words; a short word compared in a loop the compiler keeps
-    // inline, since most words are short and a call to memcmp costs more
-    // than the comparison.
-    static bool same(std::string_view a, std::string_view b)
-    {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        if (a.size() >= 16) {
-            return std::memcmp(a.data(), b.data(), a.size()) == 0;
-        }
-        bool equal = true;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            equal = equal && a[i] == b[i];
-        }
-        return equal;
     }
 
     static std::string_view wordIn(const char* stored)
@@ -487,16 +497,14 @@ namespace detail {
 // compares those bytes as std::string_view does (unsigned, byte by byte).
 inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
 {
-    std::array<unsigned char, 8> bytes{};
+    std::uint64_t bytes = 0;
     if (depth < word.size()) {
-        std::memcpy(bytes.data(), word.data() + depth,
-                    std::min<std::size_t>(8, word.size() - depth));
+        std::memcpy(&bytes, word.data() + depth, std::min<std::size_t>(8, word.size() - depth));
     }
-    std::uint64_t key = 0;
-    for (const unsigned char byte : bytes) {
-        key = (key << 8U) | byte;
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes = __builtin_bswap64(bytes);
     }
-    return key;
+    return bytes;
 }
 
 // Sorts ids[first, last) by their words: a radix sort on eight bytes at a
@@ -743,27 +751,28 @@ namespace detail {
 
 // Words taken one at a time from the reader, whose views last only until it
 // reads again, and numbered in batches: their bytes are copied here until a
-// batch is full.
+// batch is full, and their numbers are put at the end of `ids` in the order
+// the words came.
 class WordBatch {
   public:
-    explicit WordBatch(WordIds& words) : words_(words)
+    WordBatch(WordIds& words, std::vector<WordId>& ids) : words_(words), ids_(ids)
     {
+        bytes_.reserve(WordIds::batch * 16);
+        ends_.reserve(WordIds::batch);
+        views_.reserve(WordIds::batch);
     }
 
-    // Adds `word`; its number will be at `ids[position]`, once the batch is
-    // numbered.
-    void add(std::string_view word, std::vector<WordId>& ids, std::size_t position)
+    void add(std::string_view word)
     {
-        bytes_ += word;
+        bytes_.append(word);
         ends_.push_back(bytes_.size());
-        positions_.push_back(position);
         if (ends_.size() == WordIds::batch) {
-            number(ids);
+            number();
         }
     }
 
     // Numbers the words added since the last batch.
-    void number(std::vector<WordId>& ids)
+    void number()
     {
         views_.clear();
         std::size_t start = 0;
@@ -771,23 +780,19 @@ class WordBatch {
             views_.emplace_back(bytes_.data() + start, end - start);
             start = end;
         }
-        numbers_.resize(views_.size());
-        words_.intern(views_, numbers_);
-        for (std::size_t i = 0; i < numbers_.size(); ++i) {
-            ids[positions_[i]] = numbers_[i];
-        }
+        const std::size_t first = ids_.size();
+        ids_.resize(first + views_.size());
+        words_.intern(views_, std::span(ids_).subspan(first));
         bytes_.clear();
         ends_.clear();
-        positions_.clear();
     }
 
   private:
     WordIds& words_;
+    std::vector<WordId>& ids_;
     std::string bytes_;
     std::vector<std::size_t> ends_;
-    std::vector<std::size_t> positions_;
     std::vector<std::string_view> views_;
-    std::vector<WordId> numbers_;
 };
 
 } // namespace detail
@@ -802,14 +807,13 @@ inline std::vector<WordId> readWords(Input& input, WordIds& words, std::int64_t 
                                      std::string_view tail = {})
 {
     std::vector<WordId> ids;
-    detail::WordBatch batch(words);
+    detail::WordBatch batch(words, ids);
     for (std::int64_t group = 1; group <= count; ++group) {
         for (const std::string_view field : fields) {
-            ids.push_back(0);
-            batch.add(input.word(field, group, tail), ids, ids.size() - 1);
+            batch.add(input.word(field, group, tail));
         }
     }
-    batch.number(ids);
+    batch.number();
     return ids;
 }
 
@@ -830,13 +834,12 @@ std::vector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::
 {
     std::vector<int> counts;
     std::vector<WordId> names;
-    detail::WordBatch batch(words);
+    detail::WordBatch batch(words, names);
     for (std::int64_t line = 1; line <= lines; ++line) {
         counts.push_back(input.integer(what, line));
-        names.push_back(0);
-        batch.add(name(input.restOfLine(), line), names, names.size() - 1);
+        batch.add(name(input.restOfLine(), line));
     }
-    batch.number(names);
+    batch.number();
     std::vector<CountAndName> read;
     read.reserve(counts.size());
     for (std::size_t i = 0; i < counts.size(); ++i) {

@@ -133,6 +133,27 @@ TEST(WordHash, SeparatesWordsThatShareOneStdHashValue)
     EXPECT_EQ(ours.size(), words.size());
 }
 
+// The word comparison that settles a probe whose tags agree: words of every
+// length around its 4-, 8- and 16-byte loads, against one that differs in
+// one byte at each position, or in length only.
+TEST(SameWord, AgreesWithStringViewEquality)
+{
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string word(length, ' ');
+        for (std::size_t i = 0; i < length; ++i) {
+            word[i] = static_cast<char>('a' + i);
+        }
+        EXPECT_TRUE(support::detail::sameWord(word, std::string(word))) << length;
+        EXPECT_FALSE(support::detail::sameWord(word, word + 'q')) << length;
+        EXPECT_FALSE(support::detail::sameWord(word + '\0', word + 'q')) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = word;
+            other[at] = '\xf1';
+            EXPECT_FALSE(support::detail::sameWord(word, other)) << length << ", byte " << at;
+        }
+    }
+}
+
 // Numbers as a std::map from word to first position would give them, and
 // every word read back intact after the table and the blocks have grown.
 TEST(WordIds, NumbersWordsInOrderFirstSeen)
