@@ -233,7 +233,11 @@ class WordIds {
     // The number of `word`, which is stored when it is new.
     WordId intern(std::string_view word)
     {
-        return intern(word, hash_(word));
+        if ((refs_.size() + 1) * 4 > slots_.size() * 3) {
+            grow();
+        }
+        const std::uint64_t hash = hash_(word);
+        return intern(word, hash, home(tagOf(hash)));
     }
 
     // The numbers of `words`, which are stored when new, into `ids`. Taking
@@ -244,10 +248,13 @@ class WordIds {
     void intern(std::span<const std::string_view> words, std::span<WordId> ids)
     {
         std::array<std::uint64_t, batch> hashes{};
+        std::array<std::size_t, batch> starts{};
         for (std::size_t first = 0; first < words.size(); first += batch) {
             const std::size_t count = std::min(batch, words.size() - first);
-            if ((refs_.size() + count) * 4 > slots_.size() * 3) {
-                grow(); // once, before the batch, so that no fetch is for a table gone
+            // Before the batch, so that no slot found ahead is in a table
+            // gone, and enough for all of it, since its lookups do not grow.
+            while ((refs_.size() + count) * 4 > slots_.size() * 3) {
+                grow();
             }
             for (std::size_t step = 0; step < count + 2 * ahead; ++step) {
                 if (step < count) {
@@ -255,11 +262,11 @@ class WordIds {
                     __builtin_prefetch(&slots_[home(tagOf(hashes[step]))]);
                 }
                 if (step >= ahead && step - ahead < count) {
-                    prefetchMatch(tagOf(hashes[step - ahead]));
+                    starts[step - ahead] = findAhead(tagOf(hashes[step - ahead]));
                 }
                 if (step >= 2 * ahead) {
                     const std::size_t i = step - 2 * ahead;
-                    ids[first + i] = intern(words[first + i], hashes[i]);
+                    ids[first + i] = intern(words[first + i], hashes[i], starts[i]);
                 }
             }
         }
@@ -277,26 +284,40 @@ class WordIds {
         return static_cast<std::uint32_t>(hash >> 32U);
     }
 
-    // Fetches the stored word of the first slot with this tag, which is the
-    // word looked for unless the tags of two words agree by chance.
-    void prefetchMatch(std::uint32_t tag) const
+    // The first slot from the home of `tag` on that is empty or holds this
+    // tag, or the slot after a few probes, where the lookup can start: the
+    // slots before it hold other words, and slots are only ever filled, not
+    // emptied, so they still will when the lookup comes. A slot with the tag
+    // holds the word looked for unless two tags agree by chance, and its
+    // stored word is fetched. The slot is returned and used, since a loop
+    // whose only effect is a prefetch may be dropped by the compiler.
+    [[nodiscard]] std::size_t findAhead(std::uint32_t tag) const
     {
-        for (std::size_t slot = home(tag); slots_[slot].refPlusOne != 0;
-             slot = (slot + 1) & mask_) {
-            if (slots_[slot].tag == tag) {
-                __builtin_prefetch(record(slots_[slot].refPlusOne - 1));
-                return;
+        std::size_t slot = home(tag);
+        for (int probe = 0; probe < probesAhead; ++probe) {
+            const Slot& at = slots_[slot];
+            if (at.refPlusOne == 0) {
+                break;
             }
+            if (at.tag == tag) {
+                __builtin_prefetch(record(at.refPlusOne - 1));
+                break;
+            }
+            slot = (slot + 1) & mask_;
         }
+        return slot;
     }
 
-    WordId intern(std::string_view word, std::uint64_t hash)
+    // Enough for almost every word in a table at most three quarters full,
+    // where a word is found after about two and a half probes on average.
+    static constexpr int probesAhead = 8;
+
+    // The number of `word`, looked up from slot `start` on, which is its home
+    // or a slot that findAhead gave for it with the table as it is now.
+    WordId intern(std::string_view word, std::uint64_t hash, std::size_t start)
     {
-        if ((refs_.size() + 1) * 4 > slots_.size() * 3) {
-            grow();
-        }
-        const auto tag = static_cast<std::uint32_t>(hash >> 32U);
-        for (std::size_t slot = home(tag);; slot = (slot + 1) & mask_) {
+        const std::uint32_t tag = tagOf(hash);
+        for (std::size_t slot = start;; slot = (slot + 1) & mask_) {
             Slot& probe = slots_[slot];
             if (probe.refPlusOne == 0) {
                 const auto id = static_cast<WordId>(refs_.size());

@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -170,6 +171,45 @@ TEST(WordIds, NumbersWordsInOrderFirstSeen)
         for (std::size_t i = 0; i < words.size(); ++i) {
             ASSERT_EQ(got[i], expected.at(words[i])) << shape << ", word " << i;
             ASSERT_EQ(ids[got[i]], words[i]) << shape << ", word " << i;
+        }
+    }
+}
+
+// Numbering many words at once looks each up from a slot found some steps
+// ahead, while the words before it are still being added: the numbers are
+// those of a std::map from word to first position, on every shape, in
+// batches that start on an empty table and cross its doublings, with a word
+// repeated within a few steps of itself.
+TEST(WordIds, NumbersABatchAsOneAtATime)
+{
+    std::map<std::string, std::vector<std::string>> all = shapes();
+    std::vector<std::string> near;
+    for (const std::string& word : randomWords(3000, 6, "abcdef", 7)) {
+        near.push_back(word);
+        near.push_back(word + "x");
+        near.push_back(word);
+    }
+    all["repeated a step or two later"] = near;
+    for (const auto& [shape, words] : all) {
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{300}, words.size()}) {
+            support::WordIds ids;
+            std::map<std::string, support::WordId> expected;
+            std::vector<support::WordId> got(words.size());
+            for (std::size_t first = 0; first < words.size(); first += chunk) {
+                const std::size_t count = std::min(chunk, words.size() - first);
+                const std::vector<std::string_view> views(words.begin() + std::ptrdiff_t(first),
+                                                          words.begin() +
+                                                              std::ptrdiff_t(first + count));
+                ids.intern(views, std::span(got).subspan(first, count));
+            }
+            for (const std::string& word : words) {
+                expected.emplace(word, static_cast<support::WordId>(expected.size()));
+            }
+            ASSERT_EQ(ids.size(), expected.size()) << shape;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                ASSERT_EQ(got[i], expected.at(words[i])) << shape << ", chunk " << chunk;
+                ASSERT_EQ(ids[got[i]], words[i]) << shape << ", chunk " << chunk;
+            }
         }
     }
 }
