@@ -52,6 +52,42 @@ inline std::uint64_t load32(const char* bytes)
     return value;
 }
 
+inline void store64(char* bytes, std::uint64_t value)
+{
+    std::memcpy(bytes, &value, sizeof value);
+}
+
+inline void store32(char* bytes, std::uint32_t value)
+{
+    std::memcpy(bytes, &value, sizeof value);
+}
+
+// Copies `word` to `to`. A word shorter than 16 bytes is copied in at most
+// two overlapping loads and stores, which is a few instructions where a call
+// to memcpy, for a length it cannot know, costs many more.
+inline void copyWord(char* to, std::string_view word)
+{
+    const char* const from = word.data();
+    const std::size_t size = word.size();
+    if (size >= 16) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        const std::uint64_t head = load64(from);
+        const std::uint64_t tail = load64(from + size - 8);
+        store64(to, head);
+        store64(to + size - 8, tail);
+    } else if (size >= 4) {
+        const auto head = static_cast<std::uint32_t>(load32(from));
+        const auto tail = static_cast<std::uint32_t>(load32(from + size - 4));
+        store32(to, head);
+        store32(to + size - 4, tail);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
 // The 128-bit product of a and b, folded to 64 bits: every bit of each
 // factor reaches every bit of the result in one multiplication.
 inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
@@ -410,9 +446,7 @@ class WordIds {
         const auto length = static_cast<std::uint32_t>(word.size());
         std::memcpy(stored, &length, sizeof length);
         std::memcpy(stored + sizeof length, &id, sizeof id);
-        if (!word.empty()) {
-            std::memcpy(stored + headerSize, word.data(), word.size());
-        }
+        detail::copyWord(stored + headerSize, word);
         const auto ref =
             static_cast<std::uint32_t>(((blocks_.size() - 1) << offsetBits) + blockUsed_);
         blockUsed_ += needed;
@@ -778,15 +812,19 @@ class WordBatch {
   public:
     WordBatch(WordIds& words, std::vector<WordId>& ids) : words_(words), ids_(ids)
     {
-        bytes_.reserve(WordIds::batch * 16);
+        bytes_.resize(WordIds::batch * 16);
         ends_.reserve(WordIds::batch);
         views_.reserve(WordIds::batch);
     }
 
     void add(std::string_view word)
     {
-        bytes_.append(word);
-        ends_.push_back(bytes_.size());
+        if (word.size() > bytes_.size() - used_) {
+            bytes_.resize(std::max(2 * bytes_.size(), used_ + word.size()));
+        }
+        detail::copyWord(bytes_.data() + used_, word);
+        used_ += word.size();
+        ends_.push_back(used_);
         if (ends_.size() == WordIds::batch) {
             number();
         }
@@ -804,14 +842,15 @@ class WordBatch {
         const std::size_t first = ids_.size();
         ids_.resize(first + views_.size());
         words_.intern(views_, std::span(ids_).subspan(first));
-        bytes_.clear();
+        used_ = 0;
         ends_.clear();
     }
 
   private:
     WordIds& words_;
     std::vector<WordId>& ids_;
-    std::string bytes_;
+    std::vector<char> bytes_; // the words of the batch, up to used_
+    std::size_t used_ = 0;
     std::vector<std::size_t> ends_;
     std::vector<std::string_view> views_;
 };

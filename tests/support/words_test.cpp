@@ -155,6 +155,21 @@ TEST(SameWord, AgreesWithStringViewEquality)
     }
 }
 
+// The copy of a word into the store: every length around its 4-, 8- and
+// 16-byte loads arrives whole, and not a byte beyond it is written.
+TEST(CopyWord, CopiesTheWordAndNothingAfterIt)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string word(length, ' ');
+        for (std::size_t i = 0; i < length; ++i) {
+            word[i] = static_cast<char>('a' + i % 26);
+        }
+        std::string to(length + 8, '#');
+        support::detail::copyWord(to.data(), word);
+        EXPECT_EQ(to, word + std::string(8, '#')) << length;
+    }
+}
+
 // Numbers as a std::map from word to first position would give them, and
 // every word read back intact after the table and the blocks have grown.
 TEST(WordIds, NumbersWordsInOrderFirstSeen)
