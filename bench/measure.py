@@ -186,6 +186,9 @@ class Bench:
         rounds = max(least, min(most, int(budget / max(estimate, 1e-3))))
         first = 0 if estimate < WARM_UP_BELOW else 1
         labels = list(commands)
+        if any("," in command for command in commands.values()):
+            # hyperfine's -L separates its values by commas.
+            raise SystemExit("measure.py: the build and data folders must not hold a comma")
         json_file = os.path.join(self.args.out, "logs", f"{name}.json")
         command = [
             "hyperfine",
