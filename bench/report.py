@@ -237,11 +237,14 @@ class Report:
             "baseline": "no program slower than the baseline (beyond the noise)",
         }
         lines = []
+        large = any(TEN_MILLION in row["sizes"] for row in self.data["results"])
         for key, target in targets.items():
             if key == "baseline" and not self.data.get("baseline"):
                 continue
             misses = self.misses[key]
-            if misses:
+            if key == "growth" and not large:
+                lines.append(f"- {target}: not measured (no run at 10^7 items).")
+            elif misses:
                 lines.append(f"- {target}: **missed** by " + "; ".join(misses) + ".")
             else:
                 lines.append(f"- {target}: met everywhere.")
