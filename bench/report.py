@@ -389,6 +389,8 @@ def readme_section(data, args, report):
             )
         elif large:
             growth = "**failed**"
+        elif row["shape"] == "colliding":
+            growth = peak = "10^6 only"
         factors = [
             peer["time"]["median"] / peer["ours"]["median"]
             for peer in small.get("peers", [])
