@@ -426,7 +426,8 @@ class WordIds {
     }
 
     // Copies `word` into the blocks; a word longer than a block gets a block
-    // of its own, so every record starts within its block's first 2^21 bytes.
+    // of its own, so every record starts within its block's first 2^21 bytes
+    // (no block is larger unless it holds one word).
     std::uint32_t keep(std::string_view word, WordId id)
     {
         const std::size_t needed = headerSize + word.size();
@@ -437,7 +438,11 @@ class WordIds {
                 word.size() > std::numeric_limits<std::uint32_t>::max()) {
                 throw std::bad_alloc();
             }
-            const std::size_t size = std::max(blockSize, needed);
+            // The first blocks are small, each twice the one before, up to
+            // blockSize: a short input clears a few kilobytes, not 2 MB.
+            const std::size_t grown =
+                blocks_.size() < 9 ? std::size_t{4096} << blocks_.size() : blockSize;
+            const std::size_t size = std::max(grown, needed);
             blocks_.emplace_back(size);
             blockUsed_ = 0;
             blockLeft_ = size;
