@@ -82,28 +82,7 @@ class Input {
         if (const std::optional<int> value = quickInteger()) {
             return *value;
         }
-        const std::string_view token = nextToken();
-        if (token.empty()) {
-            throw BadInput("input ended before " + itemName(what, number, tail));
-        }
-        // from_chars takes a - but not a +, so a + is stepped over here; the
-        // digit test keeps "+-5" from being read as -5.
-        std::string_view digits = token;
-        if (digits.size() > 1 && digits[0] == '+' && digits[1] >= '0' && digits[1] <= '9') {
-            digits.remove_prefix(1);
-        }
-        int value = 0;
-        const char* const last = digits.data() + digits.size();
-        const auto [stop, problem] = std::from_chars(digits.data(), last, value);
-        if (stop != last || problem == std::errc::invalid_argument) {
-            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
-                           " is not an integer");
-        }
-        if (problem == std::errc::result_out_of_range) {
-            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
-                           " is outside the signed 32-bit range");
-        }
-        return value;
+        return integerFromToken(what, number, tail);
     }
 
     // The word that is due; bad input naming the item when only whitespace
@@ -158,6 +137,36 @@ class Input {
     }
 
   private:
+    // Every token that the quick path does not take: the plain parse, and
+    // the messages. Kept out of integer() so that its common call is a few
+    // instructions, with no registers to save for this rarer work.
+    [[gnu::noinline]] int integerFromToken(std::string_view what, std::int64_t number,
+                                           std::string_view tail)
+    {
+        const std::string_view token = nextToken();
+        if (token.empty()) {
+            throw BadInput("input ended before " + itemName(what, number, tail));
+        }
+        // from_chars takes a - but not a +, so a + is stepped over here; the
+        // digit test keeps "+-5" from being read as -5.
+        std::string_view digits = token;
+        if (digits.size() > 1 && digits[0] == '+' && digits[1] >= '0' && digits[1] <= '9') {
+            digits.remove_prefix(1);
+        }
+        int value = 0;
+        const char* const last = digits.data() + digits.size();
+        const auto [stop, problem] = std::from_chars(digits.data(), last, value);
+        if (stop != last || problem == std::errc::invalid_argument) {
+            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
+                           " is not an integer");
+        }
+        if (problem == std::errc::result_out_of_range) {
+            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
+                           " is outside the signed 32-bit range");
+        }
+        return value;
+    }
+
     // The integer that is due, when its token is of the common kind and lies
     // wholly in the bytes read: a sign or none, then one to ten digits of a
     // value in range, then whitespace. Anything else gives no value and is
