@@ -11,7 +11,6 @@
 #include "support/words.hpp"
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace {
@@ -35,10 +34,7 @@ struct Pair {
 
 void run(support::Input& input, support::Output& output)
 {
-    const int n = input.integer("the pair count n");
-    if (n < 0) {
-        support::refuse("the pair count n must be 0 or more, not " + std::to_string(n));
-    }
+    const int n = input.count("the pair count n", 0);
 
     // The words come as numbers in `words`, the animal and food of pair 1,
     // then of pair 2, and so on; they are read as they arrive, so a count

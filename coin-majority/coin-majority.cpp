@@ -30,10 +30,7 @@ void run(support::Input& input, support::Output& output)
     // 64-bit, so that the total and the running value are the true ones
     // however many large coins there are.
     std::int64_t sum = 0;
-    const int n = input.integer("the coin count n");
-    if (n < 1) {
-        support::refuse("the coin count n must be 1 or more, not " + std::to_string(n));
-    }
+    const int n = input.count("the coin count n", 1);
 
     std::vector<int> coins;
     for (std::int64_t i = 1; i <= n; ++i) {

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 struct dolgozo {
@@ -31,10 +30,7 @@ constexpr support::About about = {
 
 void run(support::Input& input, support::Output& output)
 {
-    const int n = input.integer("the worker count n");
-    if (n < 1) {
-        support::refuse("the worker count n must be 1 or more, not " + std::to_string(n));
-    }
+    const int n = input.count("the worker count n", 1);
 
     // v grows as the workers arrive, so a count that the input does not
     // live up to costs no memory. The choice is made while reading: only a

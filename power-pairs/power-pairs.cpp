@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,10 +36,7 @@ constexpr support::About about = {
 
 void run(support::Input& input, support::Output& output)
 {
-    const int n = input.integer("the count n");
-    if (n < 0) {
-        support::refuse("the count n must be 0 or more, not " + std::to_string(n));
-    }
+    const int n = input.count("the count n", 0);
 
     // 2, 4, 8, ..., 2^30; a is 64-bit, so its last doubling, to 2^31, is safe.
     std::set<std::int64_t> hatvanyok;

@@ -9,7 +9,6 @@
 #include "support/run.hpp"
 #include "support/words.hpp"
 
-#include <string>
 #include <vector>
 
 namespace {
@@ -26,10 +25,7 @@ constexpr support::About about = {
 
 void run(support::Input& input, support::Output& output)
 {
-    const int n = input.integer("the word count n");
-    if (n < 0) {
-        support::refuse("the word count n must be 0 or more, not " + std::to_string(n));
-    }
+    const int n = input.count("the word count n", 0);
 
     // sorrend holds each word as its number in `names`, which keeps every
     // distinct word once. It grows as the words arrive, so a count that the

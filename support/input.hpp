@@ -85,6 +85,18 @@ class Input {
         return integerFromToken(what, number, tail);
     }
 
+    // A count that is due: an integer as above, refused unless it is at
+    // least `minimum` ("the coin count n must be 1 or more, not 0").
+    int count(std::string_view what, int minimum)
+    {
+        const int value = integer(what);
+        if (value < minimum) {
+            throw BadInput(std::string(what) + " must be " + std::to_string(minimum) +
+                           " or more, not " + std::to_string(value));
+        }
+        return value;
+    }
+
     // The word that is due; bad input naming the item when only whitespace
     // is left. The view is valid until the next call to the reader.
     std::string_view word(std::string_view what, std::int64_t number = 0,

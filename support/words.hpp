@@ -897,18 +897,16 @@ template <class Name>
 std::vector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::int64_t lines,
                                              std::string_view what, Name name)
 {
-    std::vector<int> counts;
+    std::vector<CountAndName> read;
     std::vector<WordId> names;
     detail::WordBatch batch(words, names);
     for (std::int64_t line = 1; line <= lines; ++line) {
-        counts.push_back(input.integer(what, line));
+        read.push_back({input.integer(what, line), 0});
         batch.add(name(input.restOfLine(), line));
     }
     batch.number();
-    std::vector<CountAndName> read;
-    read.reserve(counts.size());
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        read.push_back({counts[i], names[i]});
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        read[i].name = names[i];
     }
     return read;
 }
