@@ -6,6 +6,7 @@
 #pragma once
 
 #include "input.hpp"
+#include "large_arrays.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,8 +27,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace support {
 
@@ -123,57 +122,6 @@ inline bool sameWord(std::string_view a, std::string_view b)
 }
 
 } // namespace detail
-
-// An allocator for the large arrays here: an array of 2 MB or more gets
-// memory aligned to 2 MB and asks the kernel for huge pages, so that a random
-// probe into a table of many megabytes costs a cache miss but no page-table
-// walk, and filling it costs one page fault per 2 MB instead of per 4 kB.
-template <class T>
-struct LargeArrays {
-    using value_type = T;
-
-    static constexpr std::size_t hugePage = std::size_t{1} << 21;
-
-    LargeArrays() = default;
-    template <class U>
-    explicit LargeArrays(const LargeArrays<U>& /*other*/)
-    {
-    }
-
-    T* allocate(std::size_t count)
-    {
-        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T) - hugePage) {
-            throw std::bad_alloc();
-        }
-        const std::size_t bytes = count * sizeof(T);
-        if (bytes < hugePage) {
-            return std::allocator<T>{}.allocate(count);
-        }
-        const std::size_t rounded = (bytes + hugePage - 1) & ~(hugePage - 1);
-        void* const memory = std::aligned_alloc(hugePage, rounded);
-        if (memory == nullptr) {
-            throw std::bad_alloc();
-        }
-        // Only advice: where huge pages are off, the memory works as it is.
-        ::madvise(memory, rounded, MADV_HUGEPAGE);
-        return static_cast<T*>(memory);
-    }
-
-    void deallocate(T* memory, std::size_t count)
-    {
-        if (count * sizeof(T) < hugePage) {
-            std::allocator<T>{}.deallocate(memory, count);
-        } else {
-            std::free(memory);
-        }
-    }
-
-    friend bool operator==(const LargeArrays& /*a*/, const LargeArrays& /*b*/) = default;
-};
-
-// A vector whose storage, once large, lies in huge pages.
-template <class T>
-using LargeVector = std::vector<T, LargeArrays<T>>;
 
 // A hash of words keyed by secrets drawn afresh for every run. A fixed,
 // published hash such as std::hash lets anyone write a file of words that
