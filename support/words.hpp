@@ -572,6 +572,10 @@ class WordSorter {
             nextEightBytes(task);
             return;
         }
+        if (count <= lowBytesGroup) {
+            sortOnLowBytes(task);
+            return;
+        }
         const auto shift = static_cast<unsigned>(task.shift);
         std::array<std::size_t, 257> start{};
         for (std::size_t i = task.first; i < task.last; ++i) {
@@ -605,8 +609,74 @@ class WordSorter {
             }
         }
         for (std::size_t bucket = 0; bucket < 256; ++bucket) {
-            tasks_.push_back({task.first + start[bucket], task.first + start[bucket + 1],
-                              task.depth, task.shift - 8});
+            if (start[bucket + 1] - start[bucket] > 1) {
+                tasks_.push_back({task.first + start[bucket], task.first + start[bucket + 1],
+                                  task.depth, task.shift - 8});
+            }
+        }
+    }
+
+    // A group up to this size is sorted on all its remaining bytes at once,
+    // lowest first, through buffers small enough to stay in the cache.
+    static constexpr std::size_t lowBytesGroup = std::size_t{1} << 16U;
+
+    // Sorts the group on bytes task.shift / 8 down to 0 of its keys (the
+    // bytes above are alike in the group): a least-significant-digit radix
+    // sort, one stable pass per byte, lowest first, where a byte that is the
+    // same in every key costs no pass. Each pass is a straight run through
+    // the keys instead of the swaps of a pass from the top byte, and the
+    // group is done in one go instead of splitting into 256 groups a byte.
+    // Words whose keys then tie go on with their next eight bytes.
+    void sortOnLowBytes(const Task& task)
+    {
+        const std::size_t count = task.last - task.first;
+        const std::size_t bytes = static_cast<std::size_t>(task.shift) / 8 + 1;
+        std::array<std::array<std::size_t, 256>, 8> place{};
+        for (std::size_t i = task.first; i < task.last; ++i) {
+            const std::uint64_t key = keys_[i];
+            for (std::size_t byte = 0; byte < bytes; ++byte) {
+                ++place[byte][(key >> (8 * byte)) & 0xFFU];
+            }
+        }
+        keyBuffer_.resize(std::max(keyBuffer_.size(), count));
+        idBuffer_.resize(std::max(idBuffer_.size(), count));
+        std::uint64_t* fromKeys = keys_.data() + task.first;
+        WordId* fromIds = ids_.data() + task.first;
+        std::uint64_t* toKeys = keyBuffer_.data();
+        WordId* toIds = idBuffer_.data();
+        for (std::size_t byte = 0; byte < bytes; ++byte) {
+            std::array<std::size_t, 256>& slots = place[byte];
+            const unsigned shift = 8 * static_cast<unsigned>(byte);
+            if (slots[(fromKeys[0] >> shift) & 0xFFU] == count) {
+                continue;
+            }
+            std::size_t next = 0;
+            for (std::size_t& slot : slots) {
+                const std::size_t inBucket = slot;
+                slot = next;
+                next += inBucket;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t to = slots[(fromKeys[i] >> shift) & 0xFFU]++;
+                toKeys[to] = fromKeys[i];
+                toIds[to] = fromIds[i];
+            }
+            std::swap(fromKeys, toKeys);
+            std::swap(fromIds, toIds);
+        }
+        if (fromKeys != keys_.data() + task.first) {
+            std::copy_n(fromKeys, count, keys_.data() + task.first);
+            std::copy_n(fromIds, count, ids_.data() + task.first);
+        }
+        for (std::size_t first = task.first; first < task.last;) {
+            std::size_t last = first + 1;
+            while (last < task.last && keys_[last] == keys_[first]) {
+                ++last;
+            }
+            if (last - first > 1) {
+                tasks_.push_back({first, last, task.depth, -8});
+            }
+            first = last;
         }
     }
 
@@ -667,6 +737,8 @@ class WordSorter {
     LargeVector<std::uint64_t> keys_;
     std::vector<Task> tasks_;
     std::vector<std::pair<std::uint64_t, WordId>> small_;
+    std::vector<std::uint64_t> keyBuffer_;
+    std::vector<WordId> idBuffer_;
 };
 
 } // namespace detail

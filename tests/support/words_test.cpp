@@ -315,11 +315,13 @@ TEST(SortedByWord, AgreesWithStdSort)
 }
 
 // Long runs of words that agree on 8, 16, ... bytes and then differ, so that
-// groups large enough for counting go through every step of the sort.
+// groups large enough for counting go through every step of the sort: groups
+// of more than 2^16 words are split on their top byte first, smaller ones
+// sorted on all their lower bytes at once.
 TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
 {
     std::vector<std::string> words;
-    for (const std::string& tail : randomWords(20000, 20, "ab\0\xfe"s, 4)) {
+    for (const std::string& tail : randomWords(300000, 20, "ab\0\xfe"s, 4)) {
         words.push_back(std::string(tail.size() % 3 * 8, 'q') + tail);
     }
     support::WordIds ids;
