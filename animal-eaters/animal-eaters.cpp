@@ -10,7 +10,7 @@
 #include "support/run.hpp"
 #include "support/words.hpp"
 
-#include <cstddef>
+#include <span>
 #include <vector>
 
 namespace {
@@ -41,14 +41,14 @@ void run(support::Input& input, support::Output& output)
     // with no pairs behind it costs no memory. kaja, everything that can be
     // eaten, gets each animal as its pair is taken.
     support::WordIds words;
-    const std::vector<support::WordId> read =
-        support::readWords(input, words, n, {"the animal of pair", "the food of pair"});
     std::vector<Pair> allatok;
+    support::reserveFor(allatok, input, n, 4); // "a b " at least
     support::IdSet kaja;
-    for (std::size_t i = 0; i + 1 < read.size(); i += 2) {
-        allatok.push_back({read[i], read[i + 1]});
-        kaja.insert(allatok.back().animal);
-    }
+    support::readWordGroups(input, words, n, {"the animal of pair", "the food of pair"}, {},
+                            [&](std::span<const support::WordId> pair) {
+                                allatok.push_back({pair[0], pair[1]});
+                                kaja.insert(allatok.back().animal);
+                            });
 
     // Only now that every animal is known: a food named as an animal in a
     // later pair still selects the earlier one.

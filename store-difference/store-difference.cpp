@@ -9,6 +9,7 @@
 #include "support/run.hpp"
 #include "support/words.hpp"
 
+#include <span>
 #include <string_view>
 
 namespace {
@@ -31,9 +32,8 @@ support::IdSet readStore(support::Input& input, support::WordIds& words, int cou
                          std::string_view list)
 {
     support::IdSet store;
-    for (const support::WordId word : support::readWords(input, words, count, {"word"}, list)) {
-        store.insert(word);
-    }
+    support::readWordGroups(input, words, count, {"word"}, list,
+                            [&](std::span<const support::WordId> word) { store.insert(word[0]); });
     return store;
 }
 

@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace support {
@@ -146,6 +147,28 @@ class Input {
                 return line;
             }
         }
+    }
+
+    // At most how many more bytes there are to read: those read and not yet
+    // taken, and, when standard input is a regular file, what is left of it;
+    // nothing when that cannot be known (a pipe, a terminal). It lets a
+    // program size a list once instead of letting it double, copying
+    // everything each time and leaving the old pages behind.
+    [[nodiscard]] std::optional<std::size_t> bytesLeftAtMost() const
+    {
+        const auto unread = static_cast<std::size_t>(end_ - next_);
+        if (fd_ < 0) {
+            return unread;
+        }
+        struct stat file {};
+        if (::fstat(fd_, &file) != 0 || !S_ISREG(file.st_mode)) {
+            return std::nullopt;
+        }
+        const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+        if (offset < 0 || offset > file.st_size) {
+            return std::nullopt;
+        }
+        return unread + static_cast<std::size_t>(file.st_size - offset);
     }
 
   private:

@@ -831,15 +831,20 @@ namespace detail {
 
 // Words taken one at a time from the reader, whose views last only until it
 // reads again, and numbered in batches: their bytes are copied here until a
-// batch is full, and their numbers are put at the end of `ids` in the order
-// the words came.
+// batch is full, and their numbers are handed to `take`, as a span, in the
+// order the words came. A batch holds whole groups of `groupSize` words, so
+// that no group is split between two calls.
+template <class Take>
 class WordBatch {
   public:
-    WordBatch(WordIds& words, std::vector<WordId>& ids) : words_(words), ids_(ids)
+    WordBatch(WordIds& words, std::size_t groupSize, Take take)
+        : words_(words), take_(std::move(take)),
+          full_(std::max(groupSize, WordIds::batch / groupSize * groupSize))
     {
-        bytes_.resize(WordIds::batch * 16);
-        ends_.reserve(WordIds::batch);
-        views_.reserve(WordIds::batch);
+        bytes_.resize(full_ * 16);
+        ends_.reserve(full_);
+        views_.reserve(full_);
+        ids_.resize(full_);
     }
 
     void add(std::string_view word)
@@ -850,7 +855,7 @@ class WordBatch {
         detail::copyWord(bytes_.data() + used_, word);
         used_ += word.size();
         ends_.push_back(used_);
-        if (ends_.size() == WordIds::batch) {
+        if (ends_.size() == full_) {
             number();
         }
     }
@@ -864,41 +869,78 @@ class WordBatch {
             views_.emplace_back(bytes_.data() + start, end - start);
             start = end;
         }
-        const std::size_t first = ids_.size();
-        ids_.resize(first + views_.size());
-        words_.intern(views_, std::span(ids_).subspan(first));
+        const std::span<WordId> ids = std::span(ids_).first(views_.size());
+        words_.intern(views_, ids);
+        take_(std::span<const WordId>(ids));
         used_ = 0;
         ends_.clear();
     }
 
   private:
     WordIds& words_;
-    std::vector<WordId>& ids_;
+    Take take_;
+    std::size_t full_;        // the words of a full batch
     std::vector<char> bytes_; // the words of the batch, up to used_
     std::size_t used_ = 0;
     std::vector<std::size_t> ends_;
     std::vector<std::string_view> views_;
+    std::vector<WordId> ids_;
 };
 
 } // namespace detail
 
 // The next `count` groups of words from `input` (none when `count` is 0 or
-// less), each group one word for each of `fields`, all numbered in `words`:
-// group i's word for field f is at i * fields.size() + f. A word that is
-// missing is bad input naming it as `field` i `tail` ("word 3 of the first
-// list"). The words are numbered in batches, for the speed that gives.
-inline std::vector<WordId> readWords(Input& input, WordIds& words, std::int64_t count,
-                                     std::initializer_list<std::string_view> fields,
-                                     std::string_view tail = {})
+// less), each group one word for each of `fields`, all numbered in `words`;
+// each group's numbers are handed to `take` as a span, in field order, as
+// the groups come. A word that is missing is bad input naming it as `field`
+// i `tail` ("word 3 of the first list"). The words are numbered in batches,
+// for the speed that gives.
+template <class Take>
+void readWordGroups(Input& input, WordIds& words, std::int64_t count,
+                    std::initializer_list<std::string_view> fields, std::string_view tail,
+                    Take take)
 {
-    std::vector<WordId> ids;
-    detail::WordBatch batch(words, ids);
+    const std::size_t groupSize = fields.size();
+    detail::WordBatch batch(words, groupSize, [&](std::span<const WordId> ids) {
+        for (std::size_t group = 0; group < ids.size(); group += groupSize) {
+            take(ids.subspan(group, groupSize));
+        }
+    });
     for (std::int64_t group = 1; group <= count; ++group) {
         for (const std::string_view field : fields) {
             batch.add(input.word(field, group, tail));
         }
     }
     batch.number();
+}
+
+// Room for `items` more items in `list`, or for as many as the bytes left
+// in `input` can hold when that is fewer, at `bytesPerItem` bytes or more
+// each: a count in the input is never trusted beyond the bytes behind it.
+// Where the bytes left cannot be known, the list grows as it goes.
+template <class List>
+void reserveFor(List& list, const Input& input, std::int64_t items, std::size_t bytesPerItem)
+{
+    const std::optional<std::size_t> left = input.bytesLeftAtMost();
+    if (left && items > 0) {
+        const std::size_t backed = *left / bytesPerItem + 1;
+        list.reserve(list.size() + std::min(static_cast<std::size_t>(items), backed));
+    }
+}
+
+// The next `count` groups of words from `input`, as readWordGroups reads
+// them, as one list of numbers: group i's word for field f is at
+// i * fields.size() + f.
+inline std::vector<WordId> readWords(Input& input, WordIds& words, std::int64_t count,
+                                     std::initializer_list<std::string_view> fields,
+                                     std::string_view tail = {})
+{
+    std::vector<WordId> ids;
+    // Every word but the last takes a byte of its own and one of whitespace.
+    reserveFor(ids, input, count * std::ssize(fields), 2);
+    readWordGroups(input, words, count, fields, tail, [&](std::span<const WordId> group) {
+        ids.insert(ids.end(), group.begin(), group.end());
+    });
     return ids;
 }
 
@@ -918,16 +960,17 @@ std::vector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::
                                              std::string_view what, Name name)
 {
     std::vector<CountAndName> read;
-    std::vector<WordId> names;
-    detail::WordBatch batch(words, names);
+    std::size_t named = 0;
+    detail::WordBatch batch(words, 1, [&](std::span<const WordId> ids) {
+        for (const WordId id : ids) {
+            read[named++].name = id;
+        }
+    });
     for (std::int64_t line = 1; line <= lines; ++line) {
         read.push_back({input.integer(what, line), 0});
         batch.add(name(input.restOfLine(), line));
     }
     batch.number();
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        read[i].name = names[i];
-    }
     return read;
 }
 

@@ -482,3 +482,29 @@ TEST(InputReadFailure, IsAFailureAndNeverTheEnd)
 }
 
 } // namespace
+
+// What is left to read is known in memory and for a regular file, wherever
+// the reader stands in it, and unknown for a pipe, whose writer may go on.
+TEST(InputBytesLeft, KnownForMemoryAndFilesOnly)
+{
+    support::Input memory("12 ab\n");
+    EXPECT_EQ(memory.bytesLeftAtMost(), 6U);
+    EXPECT_EQ(memory.integer("n"), 12);
+    EXPECT_EQ(memory.bytesLeftAtMost(), 4U);
+
+    const std::string contents = "3 " + std::string(100000, 'x') + " tail";
+    testfd::TemporaryFile file(contents);
+    support::Input fromFile(file.fd(), 4096);
+    EXPECT_EQ(fromFile.bytesLeftAtMost(), contents.size());
+    EXPECT_EQ(fromFile.integer("n"), 3);
+    EXPECT_EQ(fromFile.bytesLeftAtMost(), contents.size() - 1); // read ahead, not taken
+    EXPECT_EQ(fromFile.word("w").size(), 100000U);
+    EXPECT_EQ(fromFile.bytesLeftAtMost(), 5U);
+    EXPECT_EQ(fromFile.word("w"), "tail");
+    EXPECT_EQ(fromFile.bytesLeftAtMost(), 0U);
+
+    testfd::Pipe pipe;
+    ASSERT_TRUE(testfd::writeAll(pipe.writeEnd(), "1 2 3"));
+    support::Input fromPipe(pipe.readEnd());
+    EXPECT_EQ(fromPipe.bytesLeftAtMost(), std::nullopt);
+}

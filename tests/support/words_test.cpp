@@ -391,6 +391,45 @@ TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
     EXPECT_TRUE(support::readWords(none, ids3, -5, {"word"}).empty());
 }
 
+// Groups come whole and in order, however many words a group has and
+// wherever the batches end; readWords lays the same numbers out in one list.
+TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
+{
+    const std::vector<std::string> words = randomWords(3 * 400, 5, "abc", 7);
+    std::string text;
+    for (const std::string& word : words) {
+        text += word.empty() ? "e" : word;
+        text += ' ';
+    }
+    for (const std::size_t fields : {1U, 2U, 3U}) {
+        SCOPED_TRACE(fields);
+        const std::int64_t groups = 400; // 400 words or more: batches end inside them
+        support::Input input(text);
+        support::WordIds got;
+        std::vector<std::vector<support::WordId>> taken;
+        const std::initializer_list<std::string_view> all = {"x", "y", "z"};
+        const std::initializer_list<std::string_view> two = {"x", "y"};
+        const std::initializer_list<std::string_view> one = {"x"};
+        const auto& chosen = fields == 3 ? all : fields == 2 ? two : one;
+        support::readWordGroups(input, got, groups, chosen, {},
+                                [&](std::span<const support::WordId> group) {
+                                    taken.emplace_back(group.begin(), group.end());
+                                });
+        ASSERT_EQ(std::ssize(taken), groups);
+        support::Input again(text);
+        support::WordIds listed;
+        const std::vector<support::WordId> list = support::readWords(again, listed, groups, chosen);
+        for (std::size_t g = 0; g < taken.size(); ++g) {
+            ASSERT_EQ(taken[g].size(), fields) << "group " << g;
+            for (std::size_t f = 0; f < fields; ++f) {
+                const std::size_t at = g * fields + f;
+                ASSERT_EQ(got[taken[g][f]], words[at].empty() ? "e" : words[at]) << "word " << at;
+                ASSERT_EQ(list[at], taken[g][f]) << "word " << at;
+            }
+        }
+    }
+}
+
 TEST(ReadCountsAndNames, PairsEachCountWithItsNumberedName)
 {
     support::Input input("3 x\n4 y y\r\n5 x\n");
