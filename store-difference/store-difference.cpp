@@ -48,12 +48,12 @@ void run(support::Input& input, support::Output& output)
     const support::IdSet store2 = readStore(input, words, m, " of the second list");
 
     support::IdSet out;
-    for (const support::WordId word : store1.members()) {
+    for (const support::WordId word : store1) {
         if (!store2.contains(word)) {
             out.insert(word);
         }
     }
-    for (const support::WordId word : store2.members()) {
+    for (const support::WordId word : store2) {
         if (!store1.contains(word)) {
             out.insert(word);
         }

@@ -480,6 +480,64 @@ class IdSet {
         return size_;
     }
 
+    // A walk over the members in ascending order of their numbers, for a
+    // range-for loop, straight over the bits with no list made of them.
+    class Iterator {
+      public:
+        Iterator(const std::vector<std::uint64_t>& bits, std::size_t word)
+            : bits_(&bits), word_(word)
+        {
+            settle();
+        }
+
+        WordId operator*() const
+        {
+            return static_cast<WordId>(word_ * 64 + std::size_t(std::countr_zero(rest_)));
+        }
+
+        Iterator& operator++()
+        {
+            rest_ &= rest_ - 1;
+            if (rest_ == 0) {
+                ++word_;
+                settle();
+            }
+            return *this;
+        }
+
+        bool operator==(const Iterator& other) const
+        {
+            return word_ == other.word_ && rest_ == other.rest_;
+        }
+
+      private:
+        // On to the first set bit from word_ on, or to the end.
+        void settle()
+        {
+            for (; word_ < bits_->size(); ++word_) {
+                rest_ = (*bits_)[word_];
+                if (rest_ != 0) {
+                    return;
+                }
+            }
+            rest_ = 0;
+        }
+
+        const std::vector<std::uint64_t>* bits_;
+        std::size_t word_;
+        std::uint64_t rest_ = 0;
+    };
+
+    [[nodiscard]] Iterator begin() const
+    {
+        return {bits_, 0};
+    }
+
+    [[nodiscard]] Iterator end() const
+    {
+        return {bits_, bits_.size()};
+    }
+
     // The members in ascending order of their numbers.
     [[nodiscard]] std::vector<WordId> members() const
     {

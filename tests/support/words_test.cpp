@@ -273,12 +273,19 @@ TEST(IdSet, AgreesWithStdSet)
             ASSERT_EQ(ours.contains(probe), theirs.contains(probe)) << "range " << range;
         }
         EXPECT_EQ(ours.size(), theirs.size());
-        EXPECT_EQ(ours.members(), std::vector<support::WordId>(theirs.begin(), theirs.end()));
+        const std::vector<support::WordId> members(theirs.begin(), theirs.end());
+        EXPECT_EQ(ours.members(), members);
+        std::vector<support::WordId> walked;
+        for (const support::WordId id : ours) {
+            walked.push_back(id);
+        }
+        EXPECT_EQ(walked, members);
         EXPECT_FALSE(ours.contains(range + 64));
     }
     const support::IdSet empty;
     EXPECT_FALSE(empty.contains(0));
     EXPECT_TRUE(empty.members().empty());
+    EXPECT_TRUE(empty.begin() == empty.end());
 }
 
 // The sort gives the order of std::sort over the same words, also through
