@@ -402,7 +402,7 @@ TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
 // wherever the batches end; readWords lays the same numbers out in one list.
 TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
 {
-    const std::vector<std::string> words = randomWords(3 * 400, 5, "abc", 7);
+    const std::vector<std::string> words = randomWords(1200, 5, "abc", 7);
     std::string text;
     for (const std::string& word : words) {
         text += word.empty() ? "e" : word;
