@@ -3,6 +3,7 @@
 // leaves the result in the other buffer), and the ends of the 32-bit range.
 
 #include "support/integer_sort.hpp"
+#include "support/large_arrays.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,21 @@ TEST(SortIntegers, AlreadySortedAndReversed)
     expectSortedLikeStdSort(values, "ascending");
     std::reverse(values.begin(), values.end());
     expectSortedLikeStdSort(values, "descending");
+}
+
+TEST(SortIntegers, ListsOnHugePages)
+{
+    // Past 2 MB the list and the sort's second array lie on huge pages; after
+    // three passes the result is swapped back from the second array.
+    for (const int highest : {intMax, (1 << 21) - 1, 2000, 0}) {
+        const std::vector<int> drawn = randomValues(600'000, 0, highest, 17);
+        support::LargeVector<int> values(drawn.begin(), drawn.end());
+        std::vector<int> expected = drawn;
+        std::sort(expected.begin(), expected.end());
+        support::sortIntegers(values);
+        EXPECT_TRUE(std::equal(values.begin(), values.end(), expected.begin(), expected.end()))
+            << "600000 values from 0 to " << highest;
+    }
 }
 
 } // namespace
