@@ -5,7 +5,9 @@
 // Input:  n, then n coin values (any whitespace).
 // Output: the number of coins taken, with no line break.
 
+#include "support/integer_list.hpp"
 #include "support/integer_sort.hpp"
+#include "support/large_arrays.hpp"
 #include "support/run.hpp"
 
 #include <algorithm>
@@ -32,7 +34,7 @@ void run(support::Input& input, support::Output& output)
     std::int64_t sum = 0;
     const int n = input.count("the coin count n", 1);
 
-    std::vector<int> coins;
+    support::LargeVector<int> coins = support::integerListFor(n);
     for (std::int64_t i = 1; i <= n; ++i) {
         coins.push_back(input.integer("coin", i));
         sum += coins.back();

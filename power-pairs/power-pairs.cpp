@@ -4,6 +4,8 @@
 // Input:  n, then n integers (any whitespace).
 // Output: the number of such pairs, with no line break.
 
+#include "support/integer_list.hpp"
+#include "support/large_arrays.hpp"
 #include "support/pair_sums.hpp"
 #include "support/run.hpp"
 
@@ -16,7 +18,8 @@
 // `hatvanyok`: the count of the loop over every pair, found instead with one
 // pass over the sorted distinct values per power. A million equal numbers
 // make about 5 * 10^11 pairs, so the count is 64-bit.
-std::int64_t countPowerPairs(std::vector<int> szamok, const std::set<std::int64_t>& hatvanyok)
+std::int64_t countPowerPairs(support::LargeVector<int> szamok,
+                             const std::set<std::int64_t>& hatvanyok)
 {
     const std::vector<std::int64_t> powers(hatvanyok.begin(), hatvanyok.end());
     return support::countPairsSummingTo(std::move(szamok), powers);
@@ -46,7 +49,7 @@ void run(support::Input& input, support::Output& output)
         a += a;
     }
 
-    std::vector<int> szamok;
+    support::LargeVector<int> szamok = support::integerListFor(n);
     for (std::int64_t i = 1; i <= n; ++i) {
         szamok.push_back(input.integer("number", i));
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "integer_sort.hpp"
+#include "large_arrays.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,23 +21,48 @@ namespace detail {
 // The numbers of a list, each value once in ascending order, beside how
 // many times it occurs.
 struct Tally {
-    std::vector<int> values;
-    std::vector<int> counts; // no more than the list's length, so an int holds each
+    LargeVector<int> values;
+    LargeVector<int> counts; // no more than the list's length, so an int holds each
 };
 
-// `sorted` (ascending) as a Tally; its storage becomes the values.
-inline Tally tallySorted(std::vector<int> sorted)
+// The end of the run of values equal to sorted[first]: found by steps that
+// double and then a binary search, so that a run of k copies costs about
+// 2 log k comparisons, and a million equal numbers forty, not a million.
+inline std::size_t runEnd(const LargeVector<int>& sorted, std::size_t first)
 {
+    const int value = sorted[first];
+    std::size_t known = first + 1; // sorted[first] to sorted[known - 1] are all `value`
+    std::size_t stride = 1;
+    while (stride <= sorted.size() - known && sorted[known + stride - 1] == value) {
+        known += stride;
+        stride *= 2;
+    }
+    // The run ends before the first value above it, by which it had ended.
+    const std::size_t limit = std::min(known + stride - 1, sorted.size());
+    const auto begin = sorted.begin();
+    const auto end = std::upper_bound(begin + static_cast<std::ptrdiff_t>(known),
+                                      begin + static_cast<std::ptrdiff_t>(limit), value);
+    return static_cast<std::size_t>(end - begin);
+}
+
+// `sorted` (ascending) as a Tally; its storage becomes the values. The
+// distinct values are counted first, so that the counts take the room they
+// need and no more: a list of one value repeated needs one.
+inline Tally tallySorted(LargeVector<int> sorted)
+{
+    std::size_t distinct = sorted.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        distinct += static_cast<std::size_t>(sorted[i] != sorted[i - 1]);
+    }
     Tally tally;
-    tally.counts.reserve(sorted.size());
-    std::size_t distinct = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (distinct == 0 || sorted[distinct - 1] != sorted[i]) {
-            sorted[distinct] = sorted[i];
-            ++distinct;
-            tally.counts.push_back(0);
-        }
-        ++tally.counts.back();
+    tally.counts.reserve(distinct);
+    std::size_t written = 0;
+    for (std::size_t first = 0; first < sorted.size();) {
+        const std::size_t end = runEnd(sorted, first);
+        sorted[written] = sorted[first];
+        ++written;
+        tally.counts.push_back(static_cast<int>(end - first));
+        first = end;
     }
     sorted.resize(distinct);
     tally.values = std::move(sorted);
@@ -56,7 +82,7 @@ struct Fingers {
 
 // The fingers for `target`, placed where a partner is possible at all: no
 // value below target - largest, or above target - smallest, has one.
-inline Fingers placeFingers(const std::vector<int>& values, std::int64_t target)
+inline Fingers placeFingers(const LargeVector<int>& values, std::int64_t target)
 {
     const auto low = std::lower_bound(values.begin(), values.end(), target - values.back());
     const auto high = std::upper_bound(values.begin(), values.end(), target - values.front());
@@ -72,16 +98,98 @@ inline bool moving(const Fingers& fingers)
 // One step of the fingers. They move by a comparison's result instead of a
 // branch, which the processor could not predict. The sum is formed in 64
 // bits, so a true sum beyond the 32-bit range never wraps round onto a target.
-inline void step(const Tally& tally, Fingers& fingers)
+// It takes the arrays' bare pointers: through the vectors, the compiler
+// would load their data anew each step.
+//
+// Where no value repeats, each sum that hits is one pair, and a step that
+// hits moves both fingers where any other moves one: the hits are the moves
+// less the steps. So the count starts as the distance between the fingers,
+// loses one at each step and, when they stop, the distance left (see
+// settle), and the step spares the test for a hit as well as the counts.
+inline std::int64_t distance(const Fingers& fingers)
+{
+    return static_cast<std::int64_t>(fingers.high - fingers.low);
+}
+
+template <bool repeats>
+void step(const int* values, const int* counts, Fingers& fingers)
 {
     const std::size_t upper = fingers.high - 1;
-    const std::int64_t sum = std::int64_t{tally.values[fingers.low]} + tally.values[upper];
+    const std::int64_t sum = std::int64_t{values[fingers.low]} + values[upper];
     const bool reached = sum >= fingers.target;
     const bool below = sum <= fingers.target;
-    const std::int64_t product = std::int64_t{tally.counts[fingers.low]} * tally.counts[upper];
-    fingers.pairs += static_cast<std::int64_t>(reached && below) * product;
+    if constexpr (repeats) {
+        const bool hit = reached && below;
+        const std::int64_t product = std::int64_t{counts[fingers.low]} * counts[upper];
+        fingers.pairs += static_cast<std::int64_t>(hit) * product;
+    } else {
+        --fingers.pairs;
+    }
     fingers.low += static_cast<std::size_t>(below);
     fingers.high -= static_cast<std::size_t>(reached);
+}
+
+// The pairs of differing numbers that add up to each of `sums`, found by
+// the fingers of four sums at a time, stepped in turn. Each step of one
+// sum's fingers waits for the step before it, but the steps of different
+// sums do not wait for each other, so the processor overlaps them: with four
+// the counting takes half the time it takes with two, while with more the
+// fingers no longer fit the processor's registers and it slows again.
+template <bool repeats>
+std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::int64_t> sums)
+{
+    // The pairs of fingers that have stopped.
+    const auto settled = [](const Fingers& fingers) {
+        return repeats ? fingers.pairs : fingers.pairs - distance(fingers);
+    };
+    std::int64_t pairs = 0;
+    std::size_t nextSum = 0;
+    // A finished sum's count is kept and the next sum takes its fingers.
+    const auto refill = [&](Fingers& fingers) {
+        while (!moving(fingers) && nextSum < sums.size()) {
+            pairs += settled(fingers);
+            fingers = placeFingers(tally.values, sums[nextSum]);
+            ++nextSum;
+            if constexpr (!repeats) {
+                fingers.pairs = distance(fingers);
+            }
+        }
+    };
+    const int* const values = tally.values.data();
+    const int* const counts = tally.counts.data();
+    Fingers first;
+    Fingers second;
+    Fingers third;
+    Fingers fourth;
+    for (;;) {
+        refill(first);
+        refill(second);
+        refill(third);
+        refill(fourth);
+        if (!moving(first) || !moving(second) || !moving(third) || !moving(fourth)) {
+            break;
+        }
+        while (moving(first) && moving(second) && moving(third) && moving(fourth)) {
+            step<repeats>(values, counts, first);
+            step<repeats>(values, counts, second);
+            step<repeats>(values, counts, third);
+            step<repeats>(values, counts, fourth);
+        }
+    }
+    // Fewer than four sums are left: the fingers still moving finish.
+    while (moving(first)) {
+        step<repeats>(values, counts, first);
+    }
+    while (moving(second)) {
+        step<repeats>(values, counts, second);
+    }
+    while (moving(third)) {
+        step<repeats>(values, counts, third);
+    }
+    while (moving(fourth)) {
+        step<repeats>(values, counts, fourth);
+    }
+    return pairs + settled(first) + settled(second) + settled(third) + settled(fourth);
 }
 
 } // namespace detail
@@ -89,12 +197,13 @@ inline void step(const Tally& tally, Fingers& fingers)
 // The number of pairs of positions i < j in `numbers` whose two numbers add
 // up to one of `sums` (ascending, each once). A million equal numbers make
 // about 5 * 10^11 pairs, so the count is 64-bit.
-inline std::int64_t countPairsSummingTo(std::vector<int> numbers,
+inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
                                         std::span<const std::int64_t> sums)
 {
     if (numbers.empty()) {
         return 0;
     }
+    const std::size_t length = numbers.size();
     sortIntegers(numbers);
     const detail::Tally tally = detail::tallySorted(std::move(numbers));
 
@@ -109,28 +218,10 @@ inline std::int64_t countPairsSummingTo(std::vector<int> numbers,
         }
     }
 
-    // The sums are taken two at a time and their fingers stepped in turn.
-    // Each step of one pair of fingers waits for the step before it, but the
-    // steps of the two pairs do not wait for each other, so the processor
-    // overlaps them: counting takes about two thirds of the time.
-    for (std::size_t k = 0; k < sums.size(); k += 2) {
-        detail::Fingers first = detail::placeFingers(tally.values, sums[k]);
-        detail::Fingers second = k + 1 < sums.size()
-                                     ? detail::placeFingers(tally.values, sums[k + 1])
-                                     : detail::Fingers{};
-        while (detail::moving(first) && detail::moving(second)) {
-            detail::step(tally, first);
-            detail::step(tally, second);
-        }
-        while (detail::moving(first)) {
-            detail::step(tally, first);
-        }
-        while (detail::moving(second)) {
-            detail::step(tally, second);
-        }
-        pairs += first.pairs + second.pairs;
+    if (tally.values.size() == length) {
+        return pairs + detail::pairsOfDifferentNumbers<false>(tally, sums);
     }
-    return pairs;
+    return pairs + detail::pairsOfDifferentNumbers<true>(tally, sums);
 }
 
 } // namespace support

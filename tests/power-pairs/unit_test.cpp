@@ -85,7 +85,8 @@ TEST(CountPowerPairs, MatchesTheLoopOverEveryPair)
         for (int i = 0; i < size; ++i) {
             szamok.push_back(drawNumber(random, szamok));
         }
-        ASSERT_EQ(countPowerPairs(szamok, hatvanyok), countEveryPair(szamok, hatvanyok))
+        ASSERT_EQ(countPowerPairs({szamok.begin(), szamok.end()}, hatvanyok),
+                  countEveryPair(szamok, hatvanyok))
             << "list " << list << " of " << size << " numbers";
     }
 }
@@ -116,7 +117,8 @@ TEST(CountPowerPairs, CountsMoreThanTwoBillionPairs)
         for (const Repeated& run : c.runs) {
             szamok.insert(szamok.end(), static_cast<std::size_t>(run.copies), run.value);
         }
-        EXPECT_EQ(countPowerPairs(szamok, hatvanyok), c.expected) << szamok.size() << " numbers";
+        EXPECT_EQ(countPowerPairs({szamok.begin(), szamok.end()}, hatvanyok), c.expected)
+            << szamok.size() << " numbers";
     }
 }
 

@@ -1,0 +1,136 @@
+// The pair count against the loop over every pair of positions, for any
+// number of sums (the fingers of four sums move at a time, and a finished
+// sum hands its fingers to the next), on lists with and without repeated
+// values (two different ways of counting), and at the ends of 32 bits.
+
+#include "support/pair_sums.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int intMin = std::numeric_limits<int>::min();
+constexpr int intMax = std::numeric_limits<int>::max();
+
+// Every pair of positions once, its sum formed in 64 bits.
+std::int64_t countEveryPair(const std::vector<int>& numbers, const std::vector<std::int64_t>& sums)
+{
+    std::int64_t pairs = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            const std::int64_t sum = std::int64_t{numbers[i]} + numbers[j];
+            if (std::binary_search(sums.begin(), sums.end(), sum)) {
+                ++pairs;
+            }
+        }
+    }
+    return pairs;
+}
+
+void expectCountedLikeEveryPair(const std::vector<int>& numbers,
+                                const std::vector<std::int64_t>& sums, const std::string& name)
+{
+    EXPECT_EQ(support::countPairsSummingTo({numbers.begin(), numbers.end()}, sums),
+              countEveryPair(numbers, sums))
+        << name << ": " << numbers.size() << " numbers, " << sums.size() << " sums";
+}
+
+// `count` sums drawn from -40 to 40, ascending and each once.
+std::vector<std::int64_t> smallSums(std::size_t count, std::mt19937& random)
+{
+    std::vector<std::int64_t> all;
+    for (std::int64_t sum = -40; sum <= 40; ++sum) {
+        all.push_back(sum);
+    }
+    std::shuffle(all.begin(), all.end(), random);
+    all.resize(count);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+TEST(CountPairsSummingTo, EmptyAndOneNumber)
+{
+    expectCountedLikeEveryPair({}, {2, 4}, "no numbers");
+    expectCountedLikeEveryPair({1}, {2}, "one number never pairs with itself");
+    expectCountedLikeEveryPair({1, 1}, {}, "no sums");
+}
+
+TEST(CountPairsSummingTo, AnyNumberOfSumsWithAndWithoutRepeats)
+{
+    std::mt19937 random(11);
+    for (const std::size_t sumCount : {1U, 2U, 3U, 4U, 5U, 7U, 8U, 9U, 30U}) {
+        for (int list = 0; list < 40; ++list) {
+            const std::vector<std::int64_t> sums = smallSums(sumCount, random);
+            const auto size = std::uniform_int_distribution<std::size_t>(2, 300)(random);
+            // Repeats: numbers from a narrow range. None: a shuffled run.
+            std::vector<int> repeating(size);
+            for (int& number : repeating) {
+                number = std::uniform_int_distribution<int>(-25, 25)(random);
+            }
+            expectCountedLikeEveryPair(repeating, sums, "repeated values");
+            std::vector<int> distinct(size);
+            const int start = std::uniform_int_distribution<int>(-200, 50)(random);
+            for (std::size_t i = 0; i < size; ++i) {
+                distinct[i] = start + static_cast<int>(i);
+            }
+            std::shuffle(distinct.begin(), distinct.end(), random);
+            expectCountedLikeEveryPair(distinct, sums, "no value twice");
+        }
+    }
+}
+
+TEST(CountPairsSummingTo, AllEqual)
+{
+    // Forty copies of 3 make 780 pairs of sum 6, and none of any other sum.
+    const std::vector<int> equal(40, 3);
+    expectCountedLikeEveryPair(equal, {6}, "sum twice the value");
+    expectCountedLikeEveryPair(equal, {2, 4, 8}, "sums around it");
+    EXPECT_EQ(support::countPairsSummingTo(support::LargeVector<int>(100'000, 1),
+                                           std::vector<std::int64_t>{2}),
+              std::int64_t{100'000} * 99'999 / 2);
+}
+
+TEST(CountPairsSummingTo, EndsOfThe32BitRange)
+{
+    // Sums beyond 32 bits are counted as they are, never wrapped round.
+    const std::vector<int> extremes = {intMin, intMin,     intMin + 1, -1,    0,
+                                       1,      intMax - 1, intMax,     intMax};
+    const std::vector<std::int64_t> sums = {std::int64_t{intMin} * 2, -1, 0,
+                                            std::int64_t{intMax} * 2};
+    expectCountedLikeEveryPair(extremes, sums, "the extremes");
+    const std::vector<std::int64_t> wrapped = {std::int64_t{intMax} + intMax -
+                                               (std::int64_t{1} << 32)};
+    expectCountedLikeEveryPair(extremes, wrapped, "a sum that only a wrapped addition reaches");
+}
+
+TEST(CountPairsSummingTo, LongListsOfThePowersOfTwo)
+{
+    // Long enough to be sorted by digits and to keep four sums' fingers
+    // moving together for long, small enough for the loop over every pair.
+    std::vector<std::int64_t> powers;
+    for (int k = 1; k <= 30; ++k) {
+        powers.push_back(std::int64_t{1} << k);
+    }
+    std::mt19937 random(3);
+    std::vector<int> spread(3000);
+    for (int& number : spread) {
+        number = std::uniform_int_distribution<int>(-(1 << 12), 1 << 13)(random);
+    }
+    expectCountedLikeEveryPair(spread, powers, "random, with repeats");
+    std::vector<int> distinct(3000);
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        distinct[i] = static_cast<int>(i) * 7 - 9000;
+    }
+    std::shuffle(distinct.begin(), distinct.end(), random);
+    expectCountedLikeEveryPair(distinct, powers, "random, no value twice");
+}
+
+} // namespace
