@@ -5,7 +5,9 @@
 // Input:  o n m t h, then o records of ts tts nap ora (any whitespace).
 // Output: the subject number, with no line break.
 
+#include "support/large_arrays.hpp"
 #include "support/run.hpp"
+#include "support/tally.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +63,10 @@ void run(support::Input& input, support::Output& output)
                         ", not " + std::to_string(n));
     }
 
-    std::vector<int> tantargyElofordulas(static_cast<std::size_t>(n), 0);
+    support::LargeVector<int> tantargyElofordulas(static_cast<std::size_t>(n), 0);
+    // Each record's counter is fetched while the next records are read, and
+    // incremented a few records later.
+    support::CounterPipeline tally(tantargyElofordulas);
 
     for (std::int64_t record = 1; record <= o; ++record) {
         const int ts = input.integer("the subject index ts of record", record);
@@ -72,10 +77,11 @@ void run(support::Input& input, support::Output& output)
             support::refuse("record " + std::to_string(record) + ": subject index " +
                             std::to_string(ts) + " is outside 0.." + std::to_string(n - 1));
         }
-        ++tantargyElofordulas[static_cast<std::size_t>(ts)];
+        tally.add(static_cast<std::size_t>(ts));
     }
+    tally.finish();
 
-    output << returnVecMax(tantargyElofordulas) + 1;
+    output << returnVecMax({tantargyElofordulas.begin(), tantargyElofordulas.end()}) + 1;
 }
 
 } // namespace
