@@ -329,6 +329,20 @@ class WordIds {
         return wordIn(record(refs_[id]));
     }
 
+    // Room for up to `more` new words, asked for once instead of growing
+    // by doubling, which copies the list and leaves the old copy behind.
+    // The system hands memory out page by page as it is first written, so
+    // a generous bound costs only address space; where even that is
+    // refused, the list grows as before.
+    void reserve(std::size_t more)
+    {
+        try {
+            refs_.reserve(refs_.size() + more);
+        } catch (const std::bad_alloc&) {
+            return; // only a hint
+        }
+    }
+
     // The number of distinct words.
     [[nodiscard]] std::size_t size() const
     {
@@ -945,6 +959,27 @@ class WordBatch {
     std::vector<WordId> ids_;
 };
 
+// Numbers the next `count` groups of words from `input` in batches, each
+// batch's numbers handed to `take` as one span of whole groups. A word that
+// is missing is bad input naming it as `field` i `tail`.
+template <class Take>
+void readWordBatches(Input& input, WordIds& words, std::int64_t count,
+                     std::initializer_list<std::string_view> fields, std::string_view tail,
+                     Take take)
+{
+    // Every word but the last takes a byte of its own and one of whitespace.
+    if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && count > 0) {
+        words.reserve(std::min(static_cast<std::size_t>(count) * fields.size(), *left / 2 + 1));
+    }
+    detail::WordBatch batch(words, fields.size(), std::move(take));
+    for (std::int64_t group = 1; group <= count; ++group) {
+        for (const std::string_view field : fields) {
+            batch.add(input.word(field, group, tail));
+        }
+    }
+    batch.number();
+}
+
 } // namespace detail
 
 // The next `count` groups of words from `input` (none when `count` is 0 or
@@ -959,17 +994,11 @@ void readWordGroups(Input& input, WordIds& words, std::int64_t count,
                     Take take)
 {
     const std::size_t groupSize = fields.size();
-    detail::WordBatch batch(words, groupSize, [&](std::span<const WordId> ids) {
+    detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> ids) {
         for (std::size_t group = 0; group < ids.size(); group += groupSize) {
             take(ids.subspan(group, groupSize));
         }
     });
-    for (std::int64_t group = 1; group <= count; ++group) {
-        for (const std::string_view field : fields) {
-            batch.add(input.word(field, group, tail));
-        }
-    }
-    batch.number();
 }
 
 // Room for `items` more items in `list`, or for as many as the bytes left
@@ -996,8 +1025,8 @@ inline std::vector<WordId> readWords(Input& input, WordIds& words, std::int64_t 
     std::vector<WordId> ids;
     // Every word but the last takes a byte of its own and one of whitespace.
     reserveFor(ids, input, count * std::ssize(fields), 2);
-    readWordGroups(input, words, count, fields, tail, [&](std::span<const WordId> group) {
-        ids.insert(ids.end(), group.begin(), group.end());
+    detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> batch) {
+        ids.insert(ids.end(), batch.begin(), batch.end());
     });
     return ids;
 }
