@@ -694,20 +694,31 @@ class WordSorter {
 
     // Sorts the group on bytes task.shift / 8 down to 0 of its keys (the
     // bytes above are alike in the group): a least-significant-digit radix
-    // sort, one stable pass per byte, lowest first, where a byte that is the
-    // same in every key costs no pass. Each pass is a straight run through
-    // the keys instead of the swaps of a pass from the top byte, and the
-    // group is done in one go instead of splitting into 256 groups a byte.
-    // Words whose keys then tie go on with their next eight bytes.
+    // sort, one stable pass per digit of 11 bits, lowest first, where a
+    // digit that is the same in every key costs no pass. Each pass is a
+    // straight run through the keys instead of the swaps of a pass from the
+    // top byte, and the group is done in one go instead of splitting into
+    // 256 groups a byte; 11 bits a pass need six passes for eight bytes
+    // where single bytes need eight. Words whose keys then tie go on with
+    // their next eight bytes.
     void sortOnLowBytes(const Task& task)
     {
+        constexpr unsigned digitBits = 11;
+        constexpr std::size_t buckets = std::size_t{1} << digitBits;
         const std::size_t count = task.last - task.first;
-        const std::size_t bytes = static_cast<std::size_t>(task.shift) / 8 + 1;
-        std::array<std::array<std::size_t, 256>, 8> place{};
+        const auto bits = static_cast<unsigned>(task.shift) + 8;
+        const unsigned digits = (bits + digitBits - 1) / digitBits;
+        const auto digitOf = [](std::uint64_t key, unsigned digit) {
+            return static_cast<std::size_t>((key >> (digitBits * digit)) & (buckets - 1));
+        };
+        // The bits above `bits` are alike in the group, so a top digit that
+        // takes some of them in sorts as well as one that does not.
+        auto& place = counts_;
+        std::fill_n(place.begin(), digits, std::array<std::uint32_t, buckets>{});
         for (std::size_t i = task.first; i < task.last; ++i) {
             const std::uint64_t key = keys_[i];
-            for (std::size_t byte = 0; byte < bytes; ++byte) {
-                ++place[byte][(key >> (8 * byte)) & 0xFFU];
+            for (unsigned digit = 0; digit < digits; ++digit) {
+                ++place[digit][digitOf(key, digit)];
             }
         }
         keyBuffer_.resize(std::max(keyBuffer_.size(), count));
@@ -716,20 +727,19 @@ class WordSorter {
         WordId* fromIds = ids_.data() + task.first;
         std::uint64_t* toKeys = keyBuffer_.data();
         WordId* toIds = idBuffer_.data();
-        for (std::size_t byte = 0; byte < bytes; ++byte) {
-            std::array<std::size_t, 256>& slots = place[byte];
-            const unsigned shift = 8 * static_cast<unsigned>(byte);
-            if (slots[(fromKeys[0] >> shift) & 0xFFU] == count) {
+        for (unsigned digit = 0; digit < digits; ++digit) {
+            std::array<std::uint32_t, buckets>& slots = place[digit];
+            if (slots[digitOf(fromKeys[0], digit)] == count) {
                 continue;
             }
-            std::size_t next = 0;
-            for (std::size_t& slot : slots) {
-                const std::size_t inBucket = slot;
+            std::uint32_t next = 0;
+            for (std::uint32_t& slot : slots) {
+                const std::uint32_t inBucket = slot;
                 slot = next;
                 next += inBucket;
             }
             for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t to = slots[(fromKeys[i] >> shift) & 0xFFU]++;
+                const std::uint32_t to = slots[digitOf(fromKeys[i], digit)]++;
                 toKeys[to] = fromKeys[i];
                 toIds[to] = fromIds[i];
             }
@@ -811,6 +821,10 @@ class WordSorter {
     std::vector<std::pair<std::uint64_t, WordId>> small_;
     std::vector<std::uint64_t> keyBuffer_;
     std::vector<WordId> idBuffer_;
+    // sortOnLowBytes' count of each value of each 11-bit digit, up to six
+    // for the eight bytes of a key; kept here to be cleared only as far as
+    // a group needs.
+    std::array<std::array<std::uint32_t, 2048>, 6> counts_{};
 };
 
 } // namespace detail
