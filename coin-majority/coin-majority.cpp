@@ -36,8 +36,9 @@ void run(support::Input& input, support::Output& output)
 
     support::LargeVector<int> coins = support::integerListFor(n);
     for (std::int64_t i = 1; i <= n; ++i) {
-        coins.push_back(input.integer("coin", i));
-        sum += coins.back();
+        const int coin = input.integer("coin", i);
+        coins.push_back(coin);
+        sum += coin;
     }
 
     // Largest first: sorted into ascending order, then reversed.

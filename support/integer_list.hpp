@@ -10,16 +10,18 @@
 namespace support {
 
 // An empty list with room for the first `count` integers announced, but for
-// no more than one huge page of them. A long list so starts on a huge page
-// and grows on huge pages, without the hundreds of page faults of the
-// smaller arrays that it would pass through (a million numbers read about a
-// tenth faster), while a count far beyond what the input holds costs no more
-// than those 2 MB.
+// no more than 4 MB of them (two huge pages, a million numbers). A long list
+// so starts on huge pages and grows on huge pages, without the hundreds of
+// page faults of the small arrays it would pass through nor, up to a
+// million, any growing at all: a million numbers of one digit are read and
+// kept in a tenth less time or better. A count far beyond what the input
+// holds costs no more than those 4 MB of addresses, of which only the part
+// written gets memory.
 inline LargeVector<int> integerListFor(int count)
 {
-    constexpr int onePage = static_cast<int>(LargeArrays<int>::hugePage / sizeof(int));
+    constexpr int mostAhead = static_cast<int>(2 * LargeArrays<int>::hugePage / sizeof(int));
     LargeVector<int> list;
-    list.reserve(static_cast<std::size_t>(std::clamp(count, 0, onePage)));
+    list.reserve(static_cast<std::size_t>(std::clamp(count, 0, mostAhead)));
     return list;
 }
 

@@ -55,14 +55,35 @@ inline Tally tallySorted(LargeVector<int> sorted)
         distinct += static_cast<std::size_t>(sorted[i] != sorted[i - 1]);
     }
     Tally tally;
-    tally.counts.reserve(distinct);
-    std::size_t written = 0;
-    for (std::size_t first = 0; first < sorted.size();) {
-        const std::size_t end = runEnd(sorted, first);
-        sorted[written] = sorted[first];
-        ++written;
-        tally.counts.push_back(static_cast<int>(end - first));
-        first = end;
+    tally.counts.resize(distinct);
+    // Long runs (eight copies or more on average) are each found in a few
+    // comparisons. Short ones are found in one pass that has no branch to
+    // mispredict at each new value, twice as fast on random values: each
+    // value is written to its run's place, with the position after it as the
+    // run's end, and the ends then become counts.
+    if (distinct * 8 <= sorted.size()) {
+        std::size_t written = 0;
+        for (std::size_t first = 0; first < sorted.size();) {
+            const std::size_t end = runEnd(sorted, first);
+            sorted[written] = sorted[first];
+            tally.counts[written] = static_cast<int>(end - first);
+            ++written;
+            first = end;
+        }
+    } else {
+        std::size_t written = 1; // so far; the first value starts the first run
+        tally.counts[0] = 1;
+        int previous = sorted[0];
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            const int value = sorted[i];
+            written += static_cast<std::size_t>(value != previous);
+            previous = value;
+            sorted[written - 1] = value;
+            tally.counts[written - 1] = static_cast<int>(i + 1);
+        }
+        for (std::size_t k = distinct - 1; k > 0; --k) {
+            tally.counts[k] -= tally.counts[k - 1];
+        }
     }
     sorted.resize(distinct);
     tally.values = std::move(sorted);
@@ -208,14 +229,20 @@ inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
     const detail::Tally tally = detail::tallySorted(std::move(numbers));
 
     // Two copies of one value pair with each other: a value that is half a
-    // sum, with each two of its copies.
+    // sum, with each two of its copies. The values and the sums both ascend,
+    // so one walk through the sums beside the values finds every half.
     std::int64_t pairs = 0;
+    std::size_t sum = 0;
     for (std::size_t i = 0; i < tally.values.size(); ++i) {
-        const std::int64_t copies = tally.counts[i];
-        if (copies > 1 &&
-            std::binary_search(sums.begin(), sums.end(), 2 * std::int64_t{tally.values[i]})) {
-            pairs += copies * (copies - 1) / 2;
+        const std::int64_t twice = 2 * std::int64_t{tally.values[i]};
+        while (sum < sums.size() && sums[sum] < twice) {
+            ++sum;
         }
+        if (sum == sums.size()) {
+            break;
+        }
+        const std::int64_t copies = tally.counts[i];
+        pairs += static_cast<std::int64_t>(sums[sum] == twice) * (copies * (copies - 1) / 2);
     }
 
     if (tally.values.size() == length) {

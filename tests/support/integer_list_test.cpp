@@ -1,5 +1,5 @@
 // The room a list is given ahead of the integers announced: all of it for a
-// few, one huge page of it however many more are announced.
+// few, two huge pages of it however many more are announced.
 
 #include "support/integer_list.hpp"
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr std::size_t onePage = std::size_t{1} << 19; // ints in 2 MB
+constexpr std::size_t mostAhead = std::size_t{1} << 20; // ints in 4 MB
 
-TEST(IntegerListFor, RoomForTheCountUpToOneHugePage)
+TEST(IntegerListFor, RoomForTheCountUpToTwoHugePages)
 {
     struct Case {
         int count;
@@ -23,10 +23,10 @@ TEST(IntegerListFor, RoomForTheCountUpToOneHugePage)
         {-5, 0},
         {0, 0},
         {3, 3},
-        {static_cast<int>(onePage) - 1, onePage - 1},
-        {static_cast<int>(onePage), onePage},
-        {static_cast<int>(onePage) + 1, onePage},
-        {std::numeric_limits<int>::max(), onePage},
+        {static_cast<int>(mostAhead) - 1, mostAhead - 1},
+        {static_cast<int>(mostAhead), mostAhead},
+        {static_cast<int>(mostAhead) + 1, mostAhead},
+        {std::numeric_limits<int>::max(), mostAhead},
     };
     for (const Case& c : cases) {
         const support::LargeVector<int> list = support::integerListFor(c.count);

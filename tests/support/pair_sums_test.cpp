@@ -1,7 +1,8 @@
 // The pair count against the loop over every pair of positions, for any
 // number of sums (the fingers of four sums move at a time, and a finished
-// sum hands its fingers to the next), on lists with and without repeated
-// values (two different ways of counting), and at the ends of 32 bits.
+// sum hands its fingers to the next), on lists with no repeated value, a few
+// copies of each or long runs of copies (each counted its own way), and at
+// the ends of 32 bits.
 
 #include "support/pair_sums.hpp"
 
@@ -70,12 +71,18 @@ TEST(CountPairsSummingTo, AnyNumberOfSumsWithAndWithoutRepeats)
         for (int list = 0; list < 40; ++list) {
             const std::vector<std::int64_t> sums = smallSums(sumCount, random);
             const auto size = std::uniform_int_distribution<std::size_t>(2, 300)(random);
-            // Repeats: numbers from a narrow range. None: a shuffled run.
-            std::vector<int> repeating(size);
-            for (int& number : repeating) {
-                number = std::uniform_int_distribution<int>(-25, 25)(random);
+            // Repeats: numbers from a narrow range (a few copies of each, or
+            // long runs of copies, which are tallied another way). None: a
+            // shuffled run.
+            for (const int spread : {25, 4}) {
+                std::vector<int> repeating(size);
+                for (int& number : repeating) {
+                    number = std::uniform_int_distribution<int>(-spread, spread)(random);
+                }
+                expectCountedLikeEveryPair(repeating, sums,
+                                           "values from -" + std::to_string(spread) + " to " +
+                                               std::to_string(spread));
             }
-            expectCountedLikeEveryPair(repeating, sums, "repeated values");
             std::vector<int> distinct(size);
             const int start = std::uniform_int_distribution<int>(-200, 50)(random);
             for (std::size_t i = 0; i < size; ++i) {
