@@ -214,6 +214,13 @@ class WordIds {
     {
     }
 
+    // Moved, never copied: the blocks are named by where they lie.
+    WordIds(const WordIds&) = delete;
+    WordIds& operator=(const WordIds&) = delete;
+    WordIds(WordIds&&) = default;
+    WordIds& operator=(WordIds&&) = default;
+    ~WordIds() = default;
+
     // The number of `word`, which is stored when it is new.
     WordId intern(std::string_view word)
     {
@@ -379,7 +386,7 @@ class WordIds {
 
     [[nodiscard]] const char* record(std::uint32_t ref) const
     {
-        return blocks_[ref >> offsetBits].data() + (ref & (blockSize - 1));
+        return blocks_[ref >> offsetBits] + (ref & (blockSize - 1));
     }
 
     static std::string_view wordIn(const char* stored)
@@ -405,11 +412,17 @@ class WordIds {
             const std::size_t grown =
                 blocks_.size() < 9 ? std::size_t{4096} << blocks_.size() : blockSize;
             const std::size_t size = std::max(grown, needed);
-            blocks_.emplace_back(size);
+            if (size == blockSize && !spareBlocks_.empty()) {
+                blocks_.push_back(spareBlocks_.back());
+                spareBlocks_.pop_back();
+            } else {
+                ownBlocks_.emplace_back(size);
+                blocks_.push_back(ownBlocks_.back().data());
+            }
             blockUsed_ = 0;
             blockLeft_ = size;
         }
-        char* const stored = blocks_.back().data() + blockUsed_;
+        char* const stored = blocks_.back() + blockUsed_;
         const auto length = static_cast<std::uint32_t>(word.size());
         std::memcpy(stored, &length, sizeof length);
         std::memcpy(stored + sizeof length, &id, sizeof id);
@@ -451,14 +464,39 @@ class WordIds {
                 slots_[slot] = moving;
             }
         }
+        keepForWords(std::move(old));
+    }
+
+    // An outgrown table's memory, once it is 2 MB or more, becomes blocks
+    // for words instead of going back to the system. Memory the program has
+    // not had before costs a page fault per page, and the system clears
+    // every page it hands out, which on some machines costs more than all
+    // the other work on it; this way the words mostly fill pages the
+    // program already has. The table's size is a power of two times 8
+    // bytes, so its memory splits into whole 2 MB blocks.
+    void keepForWords(LargeVector<Slot> old)
+    {
+        const std::size_t bytes = old.size() * sizeof(Slot);
+        if (bytes < blockSize) {
+            return;
+        }
+        // Its bytes are only ever written as a record before they are read.
+        char* const memory = reinterpret_cast<char*>(old.data());
+        for (std::size_t offset = 0; offset < bytes; offset += blockSize) {
+            spareBlocks_.push_back(memory + offset);
+        }
+        oldTables_.push_back(std::move(old));
     }
 
     WordHash hash_;
     LargeVector<Slot> slots_;
     std::size_t mask_ = 0;
     unsigned tagShift_ = 32;
-    LargeVector<std::uint32_t> refs_; // by number: where the word's record is
-    std::vector<LargeVector<char>> blocks_;
+    LargeVector<std::uint32_t> refs_;          // by number: where the word's record is
+    std::vector<char*> blocks_;                // where each block of words starts
+    std::vector<LargeVector<char>> ownBlocks_; // the blocks allocated for words
+    std::vector<LargeVector<Slot>> oldTables_; // outgrown tables, whose memory holds words
+    std::vector<char*> spareBlocks_;           // the 2 MB pieces of them not used yet
     std::size_t blockUsed_ = 0;
     std::size_t blockLeft_ = 0;
 };
