@@ -253,7 +253,8 @@ class WordIds {
                     __builtin_prefetch(&slots_[home(tagOf(hashes[step]))]);
                 }
                 if (step >= ahead && step - ahead < count) {
-                    starts[step - ahead] = findAhead(tagOf(hashes[step - ahead]));
+                    starts[step - ahead] =
+                        findAhead(tagOf(hashes[step - ahead]), words[first + step - ahead].size());
                 }
                 if (step >= 2 * ahead) {
                     const std::size_t i = step - 2 * ahead;
@@ -280,9 +281,10 @@ class WordIds {
     // slots before it hold other words, and slots are only ever filled, not
     // emptied, so they still will when the lookup comes. A slot with the tag
     // holds the word looked for unless two tags agree by chance, and its
-    // stored word is fetched. The slot is returned and used, since a loop
+    // stored word, `length` bytes like the one looked for, is fetched. The
+    // slot is returned and used, since a loop
     // whose only effect is a prefetch may be dropped by the compiler.
-    [[nodiscard]] std::size_t findAhead(std::uint32_t tag) const
+    [[nodiscard]] std::size_t findAhead(std::uint32_t tag, std::size_t length) const
     {
         std::size_t slot = home(tag);
         for (int probe = 0; probe < probesAhead; ++probe) {
@@ -291,7 +293,11 @@ class WordIds {
                 break;
             }
             if (at.tag == tag) {
-                __builtin_prefetch(record(at.refPlusOne - 1));
+                // The record's first and last bytes, which for a long word
+                // lie in different cache lines.
+                const char* const stored = record(at.refPlusOne - 1);
+                __builtin_prefetch(stored);
+                __builtin_prefetch(stored + headerSize + length);
                 break;
             }
             slot = (slot + 1) & mask_;
