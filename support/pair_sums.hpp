@@ -116,6 +116,12 @@ inline bool moving(const Fingers& fingers)
     return fingers.low + 1 < fingers.high;
 }
 
+// How far apart the fingers are.
+inline std::int64_t distance(const Fingers& fingers)
+{
+    return static_cast<std::int64_t>(fingers.high - fingers.low);
+}
+
 // One step of the fingers. They move by a comparison's result instead of a
 // branch, which the processor could not predict. The sum is formed in 64
 // bits, so a true sum beyond the 32-bit range never wraps round onto a target.
@@ -125,13 +131,8 @@ inline bool moving(const Fingers& fingers)
 // Where no value repeats, each sum that hits is one pair, and a step that
 // hits moves both fingers where any other moves one: the hits are the moves
 // less the steps. So the count starts as the distance between the fingers,
-// loses one at each step and, when they stop, the distance left (see
-// settle), and the step spares the test for a hit as well as the counts.
-inline std::int64_t distance(const Fingers& fingers)
-{
-    return static_cast<std::int64_t>(fingers.high - fingers.low);
-}
-
+// loses one at each step and, when they stop, the distance left (`settled`
+// below), and the step spares the test for a hit as well as the counts.
 template <bool repeats>
 void step(const int* values, const int* counts, Fingers& fingers)
 {
@@ -153,13 +154,14 @@ void step(const int* values, const int* counts, Fingers& fingers)
 // The pairs of differing numbers that add up to each of `sums`, found by
 // the fingers of four sums at a time, stepped in turn. Each step of one
 // sum's fingers waits for the step before it, but the steps of different
-// sums do not wait for each other, so the processor overlaps them: with four
-// the counting takes half the time it takes with two, while with more the
+// sums do not wait for each other, so the processor overlaps them. Four
+// overlap best where no value repeats (with two, the counting takes half as
+// long again) and as well as three where values repeat; with more, the
 // fingers no longer fit the processor's registers and it slows again.
 template <bool repeats>
 std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::int64_t> sums)
 {
-    // The pairs of fingers that have stopped.
+    // The pairs that fingers which have stopped counted.
     const auto settled = [](const Fingers& fingers) {
         return repeats ? fingers.pairs : fingers.pairs - distance(fingers);
     };
