@@ -57,10 +57,13 @@ void run(support::Input& input, support::Output& output)
     // languages and appearance are indexed by a name's number in `names`,
     // which keeps each name once; a new name gets the next number.
     support::WordIds names;
+    const std::vector<support::CountAndName> entries =
+        support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf);
     std::vector<int> languages;
     std::vector<std::int64_t> appearance;
-    for (const auto& [cnt, lang] :
-         support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf)) {
+    languages.reserve(names.size());
+    appearance.reserve(names.size());
+    for (const auto& [cnt, lang] : entries) {
         if (lang == languages.size()) {
             languages.push_back(0);
             appearance.push_back(0);

@@ -1105,6 +1105,11 @@ std::vector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::
                                              std::string_view what, Name name)
 {
     std::vector<CountAndName> read;
+    // A line holds at least a digit and the byte after it.
+    reserveFor(read, input, lines, 2);
+    if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && lines > 0) {
+        words.reserve(std::min(static_cast<std::size_t>(lines), *left / 2 + 1));
+    }
     std::size_t named = 0;
     detail::WordBatch batch(words, 1, [&](std::span<const WordId> ids) {
         for (const WordId id : ids) {
