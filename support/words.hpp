@@ -808,8 +808,8 @@ class WordSorter {
 
     // The group's eight bytes at task.depth are alike. Words that end within
     // them come first, shorter before longer (the key's zero padding hides
-    // whether a word ends or holds a zero byte there); the others go on with
-    // their next eight bytes.
+    // whether a word ends or holds a zero byte there); the others go on
+    // with the bytes after them, from the first eight they do not all share.
     void nextEightBytes(const Task& task)
     {
         const std::size_t end = task.depth + 8;
@@ -819,8 +819,38 @@ class WordSorter {
         std::sort(ids_.begin() + std::ptrdiff_t(task.first), ended,
                   [&](WordId a, WordId b) { return words_[a].size() < words_[b].size(); });
         const auto longer = static_cast<std::size_t>(ended - ids_.begin());
-        loadKeys(longer, task.last, end);
-        tasks_.push_back({longer, task.last, end, 56});
+        const std::size_t depth = end + sharedAfter(longer, task.last, end) / 8 * 8;
+        loadKeys(longer, task.last, depth);
+        tasks_.push_back({longer, task.last, depth, 56});
+    }
+
+    // How many bytes from `depth` on the words of ids_[first, last), all
+    // longer than `depth`, have in common, or some number below 8 when they
+    // part within eight bytes. Words that share a long prefix thus skip it
+    // in one pass over them, instead of one for every eight of its bytes.
+    std::size_t sharedAfter(std::size_t first, std::size_t last, std::size_t depth)
+    {
+        if (last - first < 2) {
+            return 0;
+        }
+        const std::string_view model = words_[ids_[first]].substr(depth);
+        std::size_t shared = model.size();
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = first + 1; i < last && shared >= 8; ++i) {
+            if (i + 2 * ahead < last) {
+                words_.prefetchWhere(ids_[i + 2 * ahead]);
+            }
+            if (i + ahead < last) {
+                words_.prefetch(ids_[i + ahead]);
+            }
+            const std::string_view word = words_[ids_[i]].substr(depth);
+            const std::size_t most = std::min(shared, word.size());
+            shared = static_cast<std::size_t>(
+                std::mismatch(model.begin(), model.begin() + std::ptrdiff_t(most), word.begin())
+                    .first -
+                model.begin());
+        }
+        return shared;
     }
 
     // Reads the keys of ids_[first, last) at `depth`, fetching words some
