@@ -80,8 +80,9 @@ class Input {
     // token, 4.5, 0x10, 12abc, 2147483648) is bad input naming the item.
     int integer(std::string_view what, std::int64_t number = 0, std::string_view tail = {})
     {
-        if (const std::optional<int> value = quickInteger()) {
-            return *value;
+        int value = 0;
+        if (quickInteger(value)) {
+            return value;
         }
         return integerFromToken(what, number, tail);
     }
@@ -202,29 +203,35 @@ class Input {
         return value;
     }
 
-    // The integer that is due, when its token is of the common kind and lies
-    // wholly in the bytes read: a sign or none, then one to ten digits of a
-    // value in range, then whitespace. Anything else gives no value and is
-    // left to integer()'s general road, which then reads the same token.
+    // The integer that is due, put in `value`, when its token is of the
+    // common kind and lies wholly in the bytes read: a sign or none, then one
+    // to ten digits of a value in range, then whitespace. Anything else gives
+    // false and is left to integer()'s general road, which then reads the
+    // same token. A bool and a reference, not an optional, so that the value
+    // comes back in a register instead of through memory.
     //
     // The token is read in one pass instead of being found and then parsed.
-    // Up to seven digits are taken eight bytes at a time: one test finds
-    // where the digits end, and three multiplications add them up, with no
-    // branch on each byte. That reads a million numbers about a quarter
-    // faster.
-    std::optional<int> quickInteger()
+    // Eight bytes are taken at a time: one test finds where the digits end,
+    // and three multiplications add up as many as eight of them, with no
+    // branch on each byte; only a ninth and tenth digit are added one by
+    // one. That reads a million numbers about a quarter faster.
+    bool quickInteger(int& value)
     {
-        while (next_ != end_ && isSpace(*next_)) {
-            ++next_;
-        }
+        // The whitespace is stepped over with a local pointer, stored once.
         const char* at = next_;
+        while (at != end_ && isSpace(*at)) {
+            ++at;
+        }
+        next_ = at;
         if (at == end_) {
-            return std::nullopt;
+            return false;
         }
         const bool negative = *at == '-';
         if (negative || *at == '+') {
             ++at;
         }
+        const char* const digits = at;
+        std::int64_t magnitude = 0;
         if constexpr (std::endian::native == std::endian::little) {
             if (end_ - at >= 8) {
                 std::uint64_t bytes = 0;
@@ -235,27 +242,32 @@ class Input {
                 const std::uint64_t values = bytes ^ 0x3030'3030'3030'3030U;
                 const std::uint64_t notDigits =
                     ((values + 0x7676'7676'7676'7676U) | values) & 0x8080'8080'8080'8080U;
-                if (notDigits != 0) {
-                    const auto length = static_cast<std::size_t>(std::countr_zero(notDigits) / 8);
-                    if (length == 0 || !isSpace(at[length])) {
-                        return std::nullopt;
+                const auto length = notDigits == 0
+                                        ? std::size_t{8}
+                                        : static_cast<std::size_t>(std::countr_zero(notDigits) / 8);
+                if (length == 0) {
+                    return false;
+                }
+                // The digits moved to the top bytes, first digit first,
+                // after zeros; then pairs, fours and eights of digits are
+                // joined into numbers.
+                std::uint64_t number = values << (64 - 8 * length);
+                number = ((number & 0x0F0F'0F0F'0F0F'0F0FU) * (10 * 256 + 1)) >> 8U;
+                number = ((number & 0x00FF'00FF'00FF'00FFU) * (100 * 65536 + 1)) >> 16U;
+                number = ((number & 0x0000'FFFF'0000'FFFFU) * (10000 * 4294967296U + 1)) >> 32U;
+                magnitude = static_cast<std::int64_t>(number); // below 10^8
+                at += length;
+                if (length < 8) {
+                    if (!isSpace(*at)) {
+                        return false;
                     }
-                    // The digits moved to the top bytes, first digit first,
-                    // after zeros; then pairs, fours and eights of digits
-                    // are joined into numbers.
-                    std::uint64_t number = values << (64 - 8 * length);
-                    number = ((number & 0x0F0F'0F0F'0F0F'0F0FU) * (10 * 256 + 1)) >> 8U;
-                    number = ((number & 0x00FF'00FF'00FF'00FFU) * (100 * 65536 + 1)) >> 16U;
-                    number = ((number & 0x0000'FFFF'0000'FFFFU) * (10000 * 4294967296U + 1)) >> 32U;
-                    next_ = at + length;
-                    const auto magnitude = static_cast<int>(number); // below 10^7
-                    return negative ? -magnitude : magnitude;
+                    next_ = at;
+                    value = static_cast<int>(negative ? -magnitude : magnitude);
+                    return true;
                 }
             }
         }
-        const char* const digits = at;
         constexpr std::ptrdiff_t mostDigits = 10; // as in 2147483647
-        std::int64_t magnitude = 0;
         while (at != end_ && at - digits < mostDigits && *at >= '0' && *at <= '9') {
             magnitude = magnitude * 10 + (*at - '0');
             ++at;
@@ -263,10 +275,11 @@ class Input {
         const std::int64_t largest =
             std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
         if (at == digits || at == end_ || !isSpace(*at) || magnitude > largest) {
-            return std::nullopt;
+            return false;
         }
         next_ = at;
-        return static_cast<int>(negative ? -magnitude : magnitude);
+        value = static_cast<int>(negative ? -magnitude : magnitude);
+        return true;
     }
 
     // The next token, or an empty view at the end of input.
