@@ -217,7 +217,8 @@ class Input {
     // one. That reads a million numbers about a quarter faster.
     bool quickInteger(int& value)
     {
-        // The whitespace is stepped over with a local pointer, stored once.
+        // The whitespace is stepped over with a local pointer, stored once
+        // (see nextToken).
         const char* at = next_;
         while (at != end_ && isSpace(*at)) {
             ++at;
@@ -286,9 +287,14 @@ class Input {
     std::string_view nextToken()
     {
         for (;;) {
-            while (next_ != end_ && isSpace(*next_)) {
-                ++next_;
+            // A local pointer: a byte read through next_ might for all the
+            // compiler knows be part of next_ itself, which it would then
+            // store before every byte.
+            const char* at = next_;
+            while (at != end_ && isSpace(*at)) {
+                ++at;
             }
+            next_ = at;
             if (next_ != end_) {
                 break;
             }
