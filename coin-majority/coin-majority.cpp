@@ -34,7 +34,7 @@ void run(support::Input& input, support::Output& output)
     std::int64_t sum = 0;
     const int n = input.count("the coin count n", 1);
 
-    support::LargeVector<int> coins = support::integerListFor(n);
+    support::LargeVector<int> coins = support::integerListFor(input, n);
     for (std::int64_t i = 1; i <= n; ++i) {
         const int coin = input.integer("coin", i);
         coins.push_back(coin);

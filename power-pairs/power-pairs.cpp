@@ -49,7 +49,7 @@ void run(support::Input& input, support::Output& output)
         a += a;
     }
 
-    support::LargeVector<int> szamok = support::integerListFor(n);
+    support::LargeVector<int> szamok = support::integerListFor(input, n);
     for (std::int64_t i = 1; i <= n; ++i) {
         szamok.push_back(input.integer("number", i));
     }

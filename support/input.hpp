@@ -5,6 +5,7 @@
 
 #include "failure.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -394,5 +395,19 @@ class Input {
     int fd_ = -1;                // -1 once the end is reached, or for bytes in memory
     std::size_t chunkSize_ = 0;
 };
+
+// Room for `items` more items in `list`, or for as many as the bytes left
+// in `input` can hold when that is fewer, at `bytesPerItem` bytes or more
+// each: a count in the input is never trusted beyond the bytes behind it.
+// Where the bytes left cannot be known, the list grows as it goes.
+template <class List>
+void reserveFor(List& list, const Input& input, std::int64_t items, std::size_t bytesPerItem)
+{
+    const std::optional<std::size_t> left = input.bytesLeftAtMost();
+    if (left && items > 0) {
+        const std::size_t backed = *left / bytesPerItem + 1;
+        list.reserve(list.size() + std::min(static_cast<std::size_t>(items), backed));
+    }
+}
 
 } // namespace support

@@ -2,6 +2,7 @@
 // keep up to millions of them.
 #pragma once
 
+#include "input.hpp"
 #include "large_arrays.hpp"
 
 #include <algorithm>
@@ -9,19 +10,24 @@
 
 namespace support {
 
-// An empty list with room for the first `count` integers announced, but for
-// no more than 4 MB of them (two huge pages, a million numbers). A long list
-// so starts on huge pages and grows on huge pages, without the hundreds of
-// page faults of the small arrays it would pass through nor, up to a
-// million, any growing at all: a million numbers of one digit are read and
-// kept in a tenth less time or better. A count far beyond what the input
-// holds costs no more than those 4 MB of addresses, of which only the part
-// written gets memory.
-inline LargeVector<int> integerListFor(int count)
+// An empty list with room for the `count` integers announced in `input`,
+// but for no more than the bytes left in it can hold (a digit and a
+// separator each), so that a long list never grows and copies itself.
+// Where the bytes left cannot be known (a pipe), the room is for no more
+// than 4 MB of them (two huge pages, a million numbers), and the list grows
+// beyond that as the numbers come. Either way it starts on huge pages,
+// without the hundreds of page faults of the small arrays it would pass
+// through, and a count far beyond what the input holds costs no more than
+// addresses, of which only the part written gets memory.
+inline LargeVector<int> integerListFor(const Input& input, int count)
 {
-    constexpr int mostAhead = static_cast<int>(2 * LargeArrays<int>::hugePage / sizeof(int));
     LargeVector<int> list;
-    list.reserve(static_cast<std::size_t>(std::clamp(count, 0, mostAhead)));
+    if (input.bytesLeftAtMost()) {
+        reserveFor(list, input, count, 2);
+    } else {
+        constexpr int mostAhead = static_cast<int>(2 * LargeArrays<int>::hugePage / sizeof(int));
+        list.reserve(static_cast<std::size_t>(std::clamp(count, 0, mostAhead)));
+    }
     return list;
 }
 

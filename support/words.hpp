@@ -1089,20 +1089,6 @@ void readWordGroups(Input& input, WordIds& words, std::int64_t count,
     });
 }
 
-// Room for `items` more items in `list`, or for as many as the bytes left
-// in `input` can hold when that is fewer, at `bytesPerItem` bytes or more
-// each: a count in the input is never trusted beyond the bytes behind it.
-// Where the bytes left cannot be known, the list grows as it goes.
-template <class List>
-void reserveFor(List& list, const Input& input, std::int64_t items, std::size_t bytesPerItem)
-{
-    const std::optional<std::size_t> left = input.bytesLeftAtMost();
-    if (left && items > 0) {
-        const std::size_t backed = *left / bytesPerItem + 1;
-        list.reserve(list.size() + std::min(static_cast<std::size_t>(items), backed));
-    }
-}
-
 // The next `count` groups of words from `input`, as readWordGroups reads
 // them, as one list of numbers: group i's word for field f is at
 // i * fields.size() + f.
