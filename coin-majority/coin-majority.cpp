@@ -10,7 +10,6 @@
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,9 +40,8 @@ void run(support::Input& input, support::Output& output)
         sum += coin;
     }
 
-    // Largest first: sorted into ascending order, then reversed.
+    // Largest first: sorted into ascending order, then taken from the end.
     support::sortIntegers(coins);
-    std::reverse(coins.begin(), coins.end());
 
     // C++ division truncates toward zero: a total of -1 has the half 0, so a
     // positive largest coin is still taken. A total of -2 or less has a
@@ -51,14 +49,16 @@ void run(support::Input& input, support::Output& output)
     const std::int64_t half = sum / 2;
     std::int64_t ammount = 0;
     std::size_t out = 0;
+    auto largest = coins.rbegin(); // the largest coin not taken yet
     while (ammount <= half) {
         // Only a total of 0 or -1 with no coin above 0 gets here: every
         // coin is taken and their value never gets above the half.
-        if (out == coins.size()) {
+        if (largest == coins.rend()) {
             support::refuse("no run of the largest coins is worth more than half of their total, " +
                             std::to_string(sum));
         }
-        ammount += coins[out];
+        ammount += *largest;
+        ++largest;
         ++out;
     }
 
