@@ -399,15 +399,20 @@ class Input {
 // Room for `items` more items in `list`, or for as many as the bytes left
 // in `input` can hold when that is fewer, at `bytesPerItem` bytes or more
 // each: a count in the input is never trusted beyond the bytes behind it.
-// Where the bytes left cannot be known, the list grows as it goes.
+// Where the bytes left cannot be known, nothing is reserved and the result
+// is false; the list then grows as it goes.
 template <class List>
-void reserveFor(List& list, const Input& input, std::int64_t items, std::size_t bytesPerItem)
+bool reserveFor(List& list, const Input& input, std::int64_t items, std::size_t bytesPerItem)
 {
     const std::optional<std::size_t> left = input.bytesLeftAtMost();
-    if (left && items > 0) {
+    if (!left) {
+        return false;
+    }
+    if (items > 0) {
         const std::size_t backed = *left / bytesPerItem + 1;
         list.reserve(list.size() + std::min(static_cast<std::size_t>(items), backed));
     }
+    return true;
 }
 
 } // namespace support

@@ -22,9 +22,7 @@ namespace support {
 inline LargeVector<int> integerListFor(const Input& input, int count)
 {
     LargeVector<int> list;
-    if (input.bytesLeftAtMost()) {
-        reserveFor(list, input, count, 2);
-    } else {
+    if (!reserveFor(list, input, count, 2)) {
         constexpr int mostAhead = static_cast<int>(2 * LargeArrays<int>::hugePage / sizeof(int));
         list.reserve(static_cast<std::size_t>(std::clamp(count, 0, mostAhead)));
     }

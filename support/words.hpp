@@ -342,15 +342,15 @@ class WordIds {
         return wordIn(record(refs_[id]));
     }
 
-    // Room for up to `more` new words, asked for once instead of growing
-    // by doubling, which copies the list and leaves the old copy behind.
-    // The system hands memory out page by page as it is first written, so
-    // a generous bound costs only address space; where even that is
-    // refused, the list grows as before.
-    void reserve(std::size_t more)
+    // Room for `words` distinct words in all, asked for once instead of
+    // growing by doubling, which copies the list and leaves the old copy
+    // behind. The system hands memory out page by page as it is first
+    // written, so a generous bound costs only address space; where even
+    // that is refused, the list grows as before.
+    void reserve(std::size_t words)
     {
         try {
-            refs_.reserve(refs_.size() + more);
+            refs_.reserve(words);
         } catch (const std::bad_alloc&) {
             return; // only a hint
         }
@@ -757,12 +757,11 @@ class WordSorter {
         };
         // The bits above `bits` are alike in the group, so a top digit that
         // takes some of them in sorts as well as one that does not.
-        auto& place = counts_;
-        std::fill_n(place.begin(), digits, std::array<std::uint32_t, buckets>{});
+        std::fill_n(counts_.begin(), digits, std::array<std::uint32_t, buckets>{});
         for (std::size_t i = task.first; i < task.last; ++i) {
             const std::uint64_t key = keys_[i];
             for (unsigned digit = 0; digit < digits; ++digit) {
-                ++place[digit][digitOf(key, digit)];
+                ++counts_[digit][digitOf(key, digit)];
             }
         }
         keyBuffer_.resize(std::max(keyBuffer_.size(), count));
@@ -772,7 +771,7 @@ class WordSorter {
         std::uint64_t* toKeys = keyBuffer_.data();
         WordId* toIds = idBuffer_.data();
         for (unsigned digit = 0; digit < digits; ++digit) {
-            std::array<std::uint32_t, buckets>& slots = place[digit];
+            std::array<std::uint32_t, buckets>& slots = counts_[digit];
             if (slots[digitOf(fromKeys[0], digit)] == count) {
                 continue;
             }
@@ -1056,9 +1055,7 @@ void readWordBatches(Input& input, WordIds& words, std::int64_t count,
                      Take take)
 {
     // Every word but the last takes a byte of its own and one of whitespace.
-    if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && count > 0) {
-        words.reserve(std::min(static_cast<std::size_t>(count) * fields.size(), *left / 2 + 1));
-    }
+    reserveFor(words, input, count * std::ssize(fields), 2);
     detail::WordBatch batch(words, fields.size(), std::move(take));
     for (std::int64_t group = 1; group <= count; ++group) {
         for (const std::string_view field : fields) {
@@ -1123,9 +1120,7 @@ std::vector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::
     std::vector<CountAndName> read;
     // A line holds at least a digit and the byte after it.
     reserveFor(read, input, lines, 2);
-    if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && lines > 0) {
-        words.reserve(std::min(static_cast<std::size_t>(lines), *left / 2 + 1));
-    }
+    reserveFor(words, input, lines, 2);
     std::size_t named = 0;
     detail::WordBatch batch(words, 1, [&](std::span<const WordId> ids) {
         for (const WordId id : ids) {
