@@ -1,5 +1,5 @@
 // Storage for the large arrays of the programs that keep millions of
-// items: words, their numbers, integers read.
+// items: words, their numbers, integers read, the tables that number words.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -63,5 +65,110 @@ struct LargeArrays {
 // A vector whose storage, once large, lies in huge pages.
 template <class T>
 using LargeVector = std::vector<T, LargeArrays<T>>;
+
+// A fixed number of `T`s, a type whose all-zero bytes are a valid value,
+// that start as zero bytes. The memory comes straight from the system, which
+// gives it page by page as each is first written, already cleared: a hash
+// table made large at once costs the pages its entries land in, not its
+// whole size, and no pass that writes zeros over it.
+template <class T>
+class ZeroedArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+  public:
+    ZeroedArray() = default;
+
+    explicit ZeroedArray(std::size_t size) : size_(size)
+    {
+        if (size == 0) {
+            return;
+        }
+        if (size > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
+            throw std::bad_alloc();
+        }
+        void* const memory =
+            ::mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        // Only advice, as in LargeArrays.
+        ::madvise(memory, bytes(), MADV_HUGEPAGE);
+        items_ = static_cast<T*>(memory);
+    }
+
+    ZeroedArray(const ZeroedArray&) = delete;
+    ZeroedArray& operator=(const ZeroedArray&) = delete;
+
+    ZeroedArray(ZeroedArray&& other) noexcept
+        : items_(std::exchange(other.items_, nullptr)), size_(std::exchange(other.size_, 0))
+    {
+    }
+
+    ZeroedArray& operator=(ZeroedArray&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            items_ = std::exchange(other.items_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+
+    ~ZeroedArray()
+    {
+        release();
+    }
+
+    [[nodiscard]] std::size_t size() const
+    {
+        return size_;
+    }
+
+    [[nodiscard]] bool empty() const
+    {
+        return size_ == 0;
+    }
+
+    T& operator[](std::size_t at)
+    {
+        return items_[at];
+    }
+
+    const T& operator[](std::size_t at) const
+    {
+        return items_[at];
+    }
+
+    T* data()
+    {
+        return items_;
+    }
+
+    [[nodiscard]] const T* begin() const
+    {
+        return items_;
+    }
+
+    [[nodiscard]] const T* end() const
+    {
+        return items_ + size_;
+    }
+
+  private:
+    [[nodiscard]] std::size_t bytes() const
+    {
+        return size_ * sizeof(T);
+    }
+
+    void release()
+    {
+        if (items_ != nullptr) {
+            ::munmap(items_, bytes());
+        }
+    }
+
+    T* items_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 } // namespace support

@@ -347,14 +347,30 @@ class WordIds {
     // behind. The system hands memory out page by page as it is first
     // written, so a generous bound costs only address space; where even
     // that is refused, the list grows as before.
+    // The table is made at once for as many words, up to tableAtOnce
+    // slots, which saves moving the words at every doubling on the way (a
+    // quarter of the time numbering a million new words takes). A table
+    // costs only the pages its words land in, but words that repeat little
+    // land in all of them, so the cap bounds what too large a table costs
+    // where most of the words turn out to repeat.
     void reserve(std::size_t words)
     {
         try {
             refs_.reserve(words);
+            std::size_t slots = std::max<std::size_t>(slots_.size(), 1024);
+            while (slots < tableAtOnce && words * 4 > slots * 3) {
+                slots *= 2;
+            }
+            if (slots > slots_.size()) {
+                rehash(slots);
+            }
         } catch (const std::bad_alloc&) {
             return; // only a hint
         }
     }
+
+    // 2^22 slots of 8 bytes: 32 MB.
+    static constexpr std::size_t tableAtOnce = std::size_t{1} << 22U;
 
     // The number of distinct words.
     [[nodiscard]] std::size_t size() const
@@ -448,29 +464,37 @@ class WordIds {
     }
 
     // Doubles the table once it is three quarters full, so it is sized by the
-    // words read, never by a count announced in the input. The old slots are
-    // taken in order and their homes keep that order, so the new table is
-    // filled front to back rather than at random places in memory.
+    // words read, never by a count announced in the input.
     void grow()
     {
-        LargeVector<Slot> old = std::move(slots_);
-        const std::size_t size = old.empty() ? 1024 : 2 * old.size();
+        rehash(slots_.empty() ? 1024 : 2 * slots_.size());
+    }
+
+    // Moves the words to a table of `size` slots, a power of two. The old
+    // slots are taken in order and their homes keep that order, so the new
+    // table is filled front to back rather than at random places in memory.
+    // Where memory runs out, the table is left as it was.
+    void rehash(std::size_t size)
+    {
         if (size > (std::size_t{1} << 32U)) {
             throw std::bad_alloc(); // the tag would no longer name a home
         }
-        slots_.assign(size, Slot{0, 0});
-        mask_ = size - 1;
-        tagShift_ = 32U - static_cast<unsigned>(std::countr_zero(size));
-        for (const Slot& moving : old) {
+        ZeroedArray<Slot> table(size); // every slot empty
+        const std::size_t mask = size - 1;
+        const unsigned tagShift = 32U - static_cast<unsigned>(std::countr_zero(size));
+        for (const Slot& moving : slots_) {
             if (moving.refPlusOne != 0) {
-                std::size_t slot = home(moving.tag);
-                while (slots_[slot].refPlusOne != 0) {
-                    slot = (slot + 1) & mask_;
+                std::size_t slot = std::size_t{moving.tag} >> tagShift;
+                while (table[slot].refPlusOne != 0) {
+                    slot = (slot + 1) & mask;
                 }
-                slots_[slot] = moving;
+                table[slot] = moving;
             }
         }
-        keepForWords(std::move(old));
+        keepForWords(slots_);
+        slots_ = std::move(table);
+        mask_ = mask;
+        tagShift_ = tagShift;
     }
 
     // An outgrown table's memory, once it is 2 MB or more, becomes blocks
@@ -480,12 +504,15 @@ class WordIds {
     // the other work on it; this way the words mostly fill pages the
     // program already has. The table's size is a power of two times 8
     // bytes, so its memory splits into whole 2 MB blocks.
-    void keepForWords(LargeVector<Slot> old)
+    // Where memory runs out, `old` is left as it was.
+    void keepForWords(ZeroedArray<Slot>& old)
     {
         const std::size_t bytes = old.size() * sizeof(Slot);
         if (bytes < blockSize) {
             return;
         }
+        oldTables_.reserve(oldTables_.size() + 1);
+        spareBlocks_.reserve(spareBlocks_.size() + bytes / blockSize);
         // Its bytes are only ever written as a record before they are read.
         char* const memory = reinterpret_cast<char*>(old.data());
         for (std::size_t offset = 0; offset < bytes; offset += blockSize) {
@@ -495,13 +522,13 @@ class WordIds {
     }
 
     WordHash hash_;
-    LargeVector<Slot> slots_;
+    ZeroedArray<Slot> slots_;
     std::size_t mask_ = 0;
     unsigned tagShift_ = 32;
     LargeVector<std::uint32_t> refs_;          // by number: where the word's record is
     std::vector<char*> blocks_;                // where each block of words starts
     std::vector<LargeVector<char>> ownBlocks_; // the blocks allocated for words
-    std::vector<LargeVector<Slot>> oldTables_; // outgrown tables, whose memory holds words
+    std::vector<ZeroedArray<Slot>> oldTables_; // outgrown tables, whose memory holds words
     std::vector<char*> spareBlocks_;           // the 2 MB pieces of them not used yet
     std::size_t blockUsed_ = 0;
     std::size_t blockLeft_ = 0;

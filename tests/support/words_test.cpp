@@ -246,6 +246,33 @@ TEST(WordIds, KeepsWordsLongerThanABlock)
     EXPECT_EQ(ids[3], hugeToo);
 }
 
+// Room asked for ahead, before the first word, or halfway with words in the
+// table (which moves them to a larger one), leaves every number as it would
+// have been; a table made at once up to its limit still grows past it.
+TEST(WordIds, ReserveKeepsEveryNumber)
+{
+    for (const auto& [shape, words] : shapes()) {
+        for (const std::size_t reserveAt : {std::size_t{0}, words.size() / 2}) {
+            for (const std::size_t room : {words.size(), std::size_t{3}, std::size_t{1} << 23U}) {
+                support::WordIds ids;
+                std::map<std::string, support::WordId> expected;
+                for (std::size_t i = 0; i < words.size(); ++i) {
+                    if (i == reserveAt) {
+                        ids.reserve(room);
+                    }
+                    expected.emplace(words[i], static_cast<support::WordId>(expected.size()));
+                    ASSERT_EQ(ids.intern(words[i]), expected.at(words[i]))
+                        << shape << ", room " << room << " at " << reserveAt;
+                }
+                ASSERT_EQ(ids.size(), expected.size()) << shape;
+                for (const auto& [word, id] : expected) {
+                    ASSERT_EQ(ids[id], word) << shape;
+                }
+            }
+        }
+    }
+}
+
 // A million distinct words: many doublings of the table, many blocks.
 TEST(WordIds, GrowsThroughAMillionWords)
 {
