@@ -383,9 +383,11 @@ class WordIds {
     // at every word.
     // The walk asks first for where the word is, then, a few steps later,
     // when that has arrived, for the word.
-    void prefetch(WordId id) const
+    // With `at`, the fetch is of the word's bytes from byte `at` on.
+    void prefetch(WordId id, std::size_t at = 0) const
     {
-        __builtin_prefetch(record(refs_[id]));
+        const char* const stored = record(refs_[id]);
+        __builtin_prefetch(at == 0 ? stored : stored + headerSize + at);
     }
 
     void prefetchWhere(WordId id) const
@@ -672,10 +674,15 @@ class WordSorter {
     void sort()
     {
         keys_.resize(ids_.size());
-        loadKeys(0, ids_.size(), 0);
+        // Words that all share a prefix are keyed past the whole eight-byte
+        // steps of it at once. Finding it eight bytes at a time would take
+        // three passes over every word for each step, and on millions of
+        // long words each pass is a read of hundreds of megabytes.
+        const std::size_t depth = sharedAfter(0, ids_.size(), 0) / 8 * 8;
+        loadKeys(0, ids_.size(), depth);
         // A list of groups still to sort, instead of recursion, so that no
         // input can make the stack deep.
-        tasks_.push_back({0, ids_.size(), 0, 56});
+        tasks_.push_back({0, ids_.size(), depth, 56});
         while (!tasks_.empty()) {
             const Task task = tasks_.back();
             tasks_.pop_back();
@@ -820,6 +827,7 @@ class WordSorter {
             std::copy_n(fromKeys, count, keys_.data() + task.first);
             std::copy_n(fromIds, count, ids_.data() + task.first);
         }
+        const std::size_t tied = tasks_.size();
         for (std::size_t first = task.first; first < task.last;) {
             std::size_t last = first + 1;
             while (last < task.last && keys_[last] == keys_[first]) {
@@ -830,6 +838,27 @@ class WordSorter {
             }
             first = last;
         }
+        fetchBytesAfter(tied, task.depth + 8);
+    }
+
+    // Groups that tie on their keys go on to compare the words' bytes from
+    // `depth` on, which lie scattered over memory, a wait at every word of
+    // millions. The small groups from tasks_[from] on (a large one fetches
+    // as it goes) are fetched all at once, where each word is first and
+    // then the word, so that they arrive before the groups are taken.
+    void fetchBytesAfter(std::size_t from, std::size_t depth) const
+    {
+        const auto eachWord = [&](auto fetch) {
+            for (std::size_t t = from; t < tasks_.size(); ++t) {
+                if (tasks_[t].last - tasks_[t].first < smallGroup) {
+                    for (std::size_t i = tasks_[t].first; i < tasks_[t].last; ++i) {
+                        fetch(ids_[i]);
+                    }
+                }
+            }
+        };
+        eachWord([&](WordId id) { words_.prefetchWhere(id); });
+        eachWord([&](WordId id) { words_.prefetch(id, depth); });
     }
 
     // The group's eight bytes at task.depth are alike. Words that end within
@@ -850,8 +879,8 @@ class WordSorter {
         tasks_.push_back({longer, task.last, depth, 56});
     }
 
-    // How many bytes from `depth` on the words of ids_[first, last), all
-    // longer than `depth`, have in common, or some number below 8 when they
+    // How many bytes from `depth` on the words of ids_[first, last), none
+    // shorter than `depth`, have in common, or some number below 8 when they
     // part within eight bytes. Words that share a long prefix thus skip it
     // in one pass over them, instead of one for every eight of its bytes.
     std::size_t sharedAfter(std::size_t first, std::size_t last, std::size_t depth)
