@@ -67,10 +67,10 @@ template <class T>
 using LargeVector = std::vector<T, LargeArrays<T>>;
 
 // A fixed number of `T`s, a type whose all-zero bytes are a valid value,
-// that start as zero bytes. The memory comes straight from the system, which
-// gives it page by page as each is first written, already cleared: a hash
-// table made large at once costs the pages its entries land in, not its
-// whole size, and no pass that writes zeros over it.
+// that start as zero bytes. Large, the memory comes straight from the
+// system, which gives it page by page as each is first written, already
+// cleared: a hash table made large at once costs the pages its entries
+// land in, not its whole size, and no pass that writes zeros over it.
 template <class T>
 class ZeroedArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -85,6 +85,14 @@ class ZeroedArray {
         }
         if (size > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
             throw std::bad_alloc();
+        }
+        // A small array is cleared by calloc, which costs no system call.
+        if (bytes() < LargeArrays<T>::hugePage) {
+            items_ = static_cast<T*>(std::calloc(size, sizeof(T)));
+            if (items_ == nullptr) {
+                throw std::bad_alloc();
+            }
+            return;
         }
         void* const memory =
             ::mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -162,7 +170,12 @@ class ZeroedArray {
 
     void release()
     {
-        if (items_ != nullptr) {
+        if (items_ == nullptr) {
+            return;
+        }
+        if (bytes() < LargeArrays<T>::hugePage) {
+            std::free(items_);
+        } else {
             ::munmap(items_, bytes());
         }
     }
