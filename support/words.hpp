@@ -297,7 +297,7 @@ class WordIds {
                 // lie in different cache lines.
                 const char* const stored = record(at.refPlusOne - 1);
                 __builtin_prefetch(stored);
-                __builtin_prefetch(stored + headerSize + length);
+                __builtin_prefetch(stored + headerFor(length) + length);
                 break;
             }
             slot = (slot + 1) & mask_;
@@ -329,7 +329,7 @@ class WordIds {
             if (probe.tag == tag) {
                 const char* const stored = record(probe.refPlusOne - 1);
                 if (detail::sameWord(wordIn(stored), word)) {
-                    return static_cast<WordId>(detail::load32(stored + sizeof(std::uint32_t)));
+                    return static_cast<WordId>(detail::load32(stored));
                 }
             }
         }
@@ -401,12 +401,21 @@ class WordIds {
         std::uint32_t refPlusOne; // the word's record, plus one; 0 for an empty slot
     };
 
-    // A record is the word's length and number, four bytes each, then its
-    // bytes; a reference is the block's index and the offset in it, in 32
-    // bits, so a slot is 8 bytes and the list of words by number 4 per word.
+    // A record is the word's number, four bytes, then its length in one
+    // byte, or from longLength bytes on that byte's highest value and four
+    // bytes more, then its bytes: a word of nine bytes, about the usual,
+    // takes 14 bytes instead of the 17 that a four-byte length would. A
+    // reference is the block's index and the offset in it, in 32 bits, so
+    // a slot is 8 bytes and the list of words by number 4 per word.
     static constexpr unsigned offsetBits = 21;
     static constexpr std::size_t blockSize = std::size_t{1} << offsetBits;
-    static constexpr std::size_t headerSize = 2 * sizeof(std::uint32_t);
+    static constexpr std::size_t longLength = 255;
+    static constexpr std::size_t headerSize = sizeof(WordId) + 1; // below longLength
+
+    static std::size_t headerFor(std::size_t length)
+    {
+        return length < longLength ? headerSize : headerSize + sizeof(std::uint32_t);
+    }
 
     [[nodiscard]] const char* record(std::uint32_t ref) const
     {
@@ -415,7 +424,12 @@ class WordIds {
 
     static std::string_view wordIn(const char* stored)
     {
-        return {stored + headerSize, static_cast<std::size_t>(detail::load32(stored))};
+        const std::size_t length = static_cast<unsigned char>(stored[sizeof(WordId)]);
+        if (length < longLength) {
+            return {stored + headerSize, length};
+        }
+        return {stored + headerSize + sizeof(std::uint32_t),
+                static_cast<std::size_t>(detail::load32(stored + headerSize))};
     }
 
     // Copies `word` into the blocks; a word longer than a block gets a block
@@ -423,7 +437,7 @@ class WordIds {
     // (no block is larger unless it holds one word).
     std::uint32_t keep(std::string_view word, WordId id)
     {
-        const std::size_t needed = headerSize + word.size();
+        const std::size_t needed = headerFor(word.size()) + word.size();
         if (needed > blockLeft_) {
             // References, ids and lengths are 32 bits; no input that fits in
             // memory needs more.
@@ -447,10 +461,15 @@ class WordIds {
             blockLeft_ = size;
         }
         char* const stored = blocks_.back() + blockUsed_;
-        const auto length = static_cast<std::uint32_t>(word.size());
-        std::memcpy(stored, &length, sizeof length);
-        std::memcpy(stored + sizeof length, &id, sizeof id);
-        detail::copyWord(stored + headerSize, word);
+        std::memcpy(stored, &id, sizeof id);
+        if (word.size() < longLength) {
+            stored[sizeof id] = static_cast<char>(word.size());
+        } else {
+            stored[sizeof id] = static_cast<char>(longLength);
+            const auto length = static_cast<std::uint32_t>(word.size());
+            std::memcpy(stored + headerSize, &length, sizeof length);
+        }
+        detail::copyWord(stored + headerFor(word.size()), word);
         const auto ref =
             static_cast<std::uint32_t>(((blocks_.size() - 1) << offsetBits) + blockUsed_);
         blockUsed_ += needed;

@@ -104,6 +104,14 @@ std::map<std::string, std::vector<std::string>> shapes()
         prefixes.push_back(std::string(length, 'k') + '\0');
     }
     all["prefixes of each other"] = prefixes;
+    // lengths on both sides of 255 bytes, where a stored word's length no
+    // longer fits in one byte
+    std::vector<std::string> around255;
+    for (std::size_t length = 250; length <= 260; ++length) {
+        around255.emplace_back(length, 'm');
+        around255.push_back(std::string(length - 1, 'm') + '\xff');
+    }
+    all["lengths around 255"] = around255;
     return all;
 }
 
