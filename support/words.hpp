@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstddef>
@@ -25,6 +26,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -664,6 +667,45 @@ class IdSet {
 
 namespace detail {
 
+// Runs work(0) on this thread and work(1) to work(helpers) on threads of
+// their own, as many of them as the system gives, and waits for all.
+// A failure on any thread comes out here once all are done. Where a
+// thread cannot be started, this one does its part after its own.
+template <class Work>
+void onThreads(unsigned helpers, Work work)
+{
+    std::vector<std::exception_ptr> failures(std::size_t{helpers} + 1);
+    const auto guarded = [&](unsigned me) {
+        try {
+            work(me);
+        } catch (...) {
+            failures[me] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(helpers); // so that only starting a thread can fail below
+    unsigned started = 0;
+    try {
+        for (; started < helpers; ++started) {
+            threads.emplace_back(guarded, started + 1);
+        }
+    } catch (const std::system_error&) {
+        // fewer threads than asked for
+    }
+    guarded(0);
+    for (unsigned me = started + 1; me <= helpers; ++me) {
+        guarded(me);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
 // Bytes `depth` to `depth` + 7 of `word` as one number, the first byte most
 // significant and zeros past the end, so that comparing two such numbers
 // compares those bytes as std::string_view does (unsigned, byte by byte).
@@ -686,7 +728,8 @@ inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
 // skipped, so shared prefixes cost only the bytes that must be read.
 class WordSorter {
   public:
-    WordSorter(const WordIds& words, std::vector<WordId>& ids) : words_(words), ids_(ids)
+    WordSorter(const WordIds& words, std::vector<WordId>& ids, LargeVector<std::uint64_t>& keys)
+        : words_(words), ids_(ids), keys_(keys)
     {
     }
 
@@ -698,15 +741,19 @@ class WordSorter {
         // three passes over every word for each step, and on millions of
         // long words each pass is a read of hundreds of megabytes.
         const std::size_t depth = sharedAfter(0, ids_.size(), 0) / 8 * 8;
-        loadKeys(0, ids_.size(), depth);
+        const unsigned helpers = helpersFor(ids_.size());
+        const std::size_t part = ids_.size() / (helpers + 1) + 1;
+        onThreads(helpers, [&](unsigned me) {
+            const std::size_t first = std::min(ids_.size(), me * part);
+            loadKeys(first, std::min(ids_.size(), first + part), depth);
+        });
         // A list of groups still to sort, instead of recursion, so that no
         // input can make the stack deep.
         tasks_.push_back({0, ids_.size(), depth, 56});
-        while (!tasks_.empty()) {
-            const Task task = tasks_.back();
-            tasks_.pop_back();
-            run(task);
+        if (helpers > 0) {
+            sortInParallel(helpers);
         }
+        finish();
     }
 
   private:
@@ -716,6 +763,59 @@ class WordSorter {
         std::size_t depth; // the word's bytes in keys_ start here
         int shift;         // the key's byte to sort on next, from 56 down to 0; -8 once all are
     };
+
+    void finish()
+    {
+        while (!tasks_.empty()) {
+            const Task task = tasks_.back();
+            tasks_.pop_back();
+            run(task);
+        }
+    }
+
+    // Threads beside this one for sorting `count` words. Once the words are
+    // split into groups, each group sorts on its own part of ids_ and keys_,
+    // so groups can sort at once on other cores, and keys load in parts. A
+    // thread costs tens of microseconds to start, so a small sort takes none.
+    static unsigned helpersFor(std::size_t count)
+    {
+        constexpr std::size_t wordsPerThread = std::size_t{1} << 17U;
+        const std::size_t cores = std::thread::hardware_concurrency();
+        return static_cast<unsigned>(
+            std::min({count / wordsPerThread, cores > 0 ? cores - 1 : 0, std::size_t{7}}));
+    }
+
+    // Splits the largest group until there are a few groups for each
+    // thread, then sorts them on this thread and `helpers` more, each
+    // taking the largest group left as it is free.
+    void sortInParallel(unsigned helpers)
+    {
+        const std::size_t enough = 4 * (std::size_t{helpers} + 1);
+        while (!tasks_.empty() && tasks_.size() < enough) {
+            const auto largest =
+                std::max_element(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) {
+                    return a.last - a.first < b.last - b.first;
+                });
+            if (largest->last - largest->first <= lowBytesGroup) {
+                break; // each sorts in one go from here; splitting more gains nothing
+            }
+            const Task task = *largest;
+            tasks_.erase(largest);
+            run(task);
+        }
+        std::vector<Task> groups = std::move(tasks_);
+        tasks_.clear();
+        std::sort(groups.begin(), groups.end(),
+                  [](const Task& a, const Task& b) { return a.last - a.first > b.last - b.first; });
+        std::atomic<std::size_t> next = 0;
+        onThreads(helpers, [&](unsigned /*me*/) {
+            WordSorter sorter(words_, ids_, keys_);
+            for (std::size_t at = next++; at < groups.size(); at = next++) {
+                sorter.tasks_.push_back(groups[at]);
+                sorter.finish();
+            }
+        });
+    }
 
     // A group this small is sorted by comparison, which beats counting into
     // 256 buckets.
@@ -964,7 +1064,7 @@ class WordSorter {
 
     const WordIds& words_;
     std::vector<WordId>& ids_;
-    LargeVector<std::uint64_t> keys_;
+    LargeVector<std::uint64_t>& keys_;
     std::vector<Task> tasks_;
     std::vector<std::pair<std::uint64_t, WordId>> small_;
     std::vector<std::uint64_t> keyBuffer_;
@@ -980,7 +1080,8 @@ class WordSorter {
 // `ids` ordered by their words, byte-wise, as std::string_view orders them.
 inline std::vector<WordId> sortedByWord(const WordIds& words, std::vector<WordId> ids)
 {
-    detail::WordSorter(words, ids).sort();
+    LargeVector<std::uint64_t> keys;
+    detail::WordSorter(words, ids, keys).sort();
     return ids;
 }
 
