@@ -551,7 +551,7 @@ class WordIds {
     unsigned tagShift_ = 32;
     LargeVector<std::uint32_t> refs_;          // by number: where the word's record is
     std::vector<char*> blocks_;                // where each block of words starts
-    std::vector<LargeVector<char>> ownBlocks_; // the blocks allocated for words
+    std::vector<ZeroedArray<char>> ownBlocks_; // the blocks allocated for words
     std::vector<ZeroedArray<Slot>> oldTables_; // outgrown tables, whose memory holds words
     std::vector<char*> spareBlocks_;           // the 2 MB pieces of them not used yet
     std::size_t blockUsed_ = 0;
@@ -728,14 +728,16 @@ inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
 // skipped, so shared prefixes cost only the bytes that must be read.
 class WordSorter {
   public:
-    WordSorter(const WordIds& words, std::vector<WordId>& ids, LargeVector<std::uint64_t>& keys)
+    WordSorter(const WordIds& words, std::vector<WordId>& ids, ZeroedArray<std::uint64_t>& keys)
         : words_(words), ids_(ids), keys_(keys)
     {
     }
 
     void sort()
     {
-        keys_.resize(ids_.size());
+        // Written first in parts on several threads, which thus share the
+        // page faults of fresh memory instead of one thread taking them all.
+        keys_ = ZeroedArray<std::uint64_t>(ids_.size());
         // Words that all share a prefix are keyed past the whole eight-byte
         // steps of it at once. Finding it eight bytes at a time would take
         // three passes over every word for each step, and on millions of
@@ -1064,7 +1066,7 @@ class WordSorter {
 
     const WordIds& words_;
     std::vector<WordId>& ids_;
-    LargeVector<std::uint64_t>& keys_;
+    ZeroedArray<std::uint64_t>& keys_;
     std::vector<Task> tasks_;
     std::vector<std::pair<std::uint64_t, WordId>> small_;
     std::vector<std::uint64_t> keyBuffer_;
@@ -1080,7 +1082,7 @@ class WordSorter {
 // `ids` ordered by their words, byte-wise, as std::string_view orders them.
 inline std::vector<WordId> sortedByWord(const WordIds& words, std::vector<WordId> ids)
 {
-    LargeVector<std::uint64_t> keys;
+    ZeroedArray<std::uint64_t> keys;
     detail::WordSorter(words, ids, keys).sort();
     return ids;
 }
