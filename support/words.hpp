@@ -269,9 +269,12 @@ class WordIds {
 
     // How many words the batch intern takes at a time, and how many steps
     // ahead of its lookups it fetches: enough to keep many fetches going,
-    // few enough that they do not push each other out of the cache.
+    // few enough that they do not push each other out of the cache. Once
+    // the table and words outgrow the cache, a fetch from memory takes the
+    // time of about 16 steps (8 did as well while they fit in the cache, and
+    // 10^7 words went 6% slower).
     static constexpr std::size_t batch = 256;
-    static constexpr std::size_t ahead = 8;
+    static constexpr std::size_t ahead = 16;
 
   private:
     static std::uint32_t tagOf(std::uint64_t hash)
