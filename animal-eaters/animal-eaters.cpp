@@ -7,11 +7,11 @@
 // Output: the number of animals, a line break, then each animal and a line
 //         break.
 
+#include "support/large_arrays.hpp"
 #include "support/run.hpp"
 #include "support/words.hpp"
 
 #include <span>
-#include <vector>
 
 namespace {
 
@@ -41,7 +41,7 @@ void run(support::Input& input, support::Output& output)
     // with no pairs behind it costs no memory. kaja, everything that can be
     // eaten, gets each animal as its pair is taken.
     support::WordIds words;
-    std::vector<Pair> allatok;
+    support::LargeVector<Pair> allatok;
     support::reserveFor(allatok, input, n, 4); // "a b " at least
     support::IdSet kaja;
     support::readWordGroups(input, words, n, {"the animal of pair", "the food of pair"}, {},

@@ -9,8 +9,6 @@
 #include "support/run.hpp"
 #include "support/words.hpp"
 
-#include <vector>
-
 namespace {
 
 constexpr support::About about = {
@@ -31,7 +29,7 @@ void run(support::Input& input, support::Output& output)
     // distinct word once. It grows as the words arrive, so a count that the
     // input does not back up costs nothing before the input runs out.
     support::WordIds names;
-    const std::vector<support::WordId> sorrend = support::readWords(input, names, n, {"word"});
+    const support::WordIdList sorrend = support::readWords(input, names, n, {"word"});
 
     // Walking from the last word to the first meets every word first at its
     // latest occurrence; users remembers which words are written already.

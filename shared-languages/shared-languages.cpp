@@ -8,6 +8,7 @@
 //         line, which may hold spaces or be empty).
 // Output: minname, a line break, maxname, with no line break after it.
 
+#include "support/large_arrays.hpp"
 #include "support/run.hpp"
 #include "support/words.hpp"
 
@@ -57,7 +58,7 @@ void run(support::Input& input, support::Output& output)
     // languages and appearance are indexed by a name's number in `names`,
     // which keeps each name once; a new name gets the next number.
     support::WordIds names;
-    const std::vector<support::CountAndName> entries =
+    const support::LargeVector<support::CountAndName> entries =
         support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf);
     std::vector<int> languages;
     std::vector<std::int64_t> appearance;
@@ -74,7 +75,7 @@ void run(support::Input& input, support::Output& output)
 
     // Only the names that occur exactly twice can be selected, so only they
     // are put in byte-wise order for the walk.
-    std::vector<support::WordId> twice;
+    support::WordIdList twice;
     for (support::WordId lang = 0; lang < languages.size(); ++lang) {
         if (appearance[lang] == 2) {
             twice.push_back(lang);

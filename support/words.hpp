@@ -38,6 +38,10 @@ namespace support {
 // numbers takes 4 MB, and a set of them is a bitset.
 using WordId = std::uint32_t;
 
+// A list of word numbers, in huge pages once large (a million take 4 MB),
+// which come from the system at less cost per megabyte than small pages.
+using WordIdList = LargeVector<WordId>;
+
 namespace detail {
 
 inline std::uint64_t load64(const char* bytes)
@@ -651,9 +655,9 @@ class IdSet {
     }
 
     // The members in ascending order of their numbers.
-    [[nodiscard]] std::vector<WordId> members() const
+    [[nodiscard]] WordIdList members() const
     {
-        std::vector<WordId> ids;
+        WordIdList ids;
         ids.reserve(size_);
         for (std::size_t word = 0; word < bits_.size(); ++word) {
             for (std::uint64_t rest = bits_[word]; rest != 0; rest &= rest - 1) {
@@ -731,7 +735,7 @@ inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
 // skipped, so shared prefixes cost only the bytes that must be read.
 class WordSorter {
   public:
-    WordSorter(const WordIds& words, std::vector<WordId>& ids, ZeroedArray<std::uint64_t>& keys)
+    WordSorter(const WordIds& words, WordIdList& ids, ZeroedArray<std::uint64_t>& keys)
         : words_(words), ids_(ids), keys_(keys)
     {
     }
@@ -1068,7 +1072,7 @@ class WordSorter {
     }
 
     const WordIds& words_;
-    std::vector<WordId>& ids_;
+    WordIdList& ids_;
     ZeroedArray<std::uint64_t>& keys_;
     std::vector<Task> tasks_;
     std::vector<std::pair<std::uint64_t, WordId>> small_;
@@ -1083,7 +1087,7 @@ class WordSorter {
 } // namespace detail
 
 // `ids` ordered by their words, byte-wise, as std::string_view orders them.
-inline std::vector<WordId> sortedByWord(const WordIds& words, std::vector<WordId> ids)
+inline WordIdList sortedByWord(const WordIds& words, WordIdList ids)
 {
     ZeroedArray<std::uint64_t> keys;
     detail::WordSorter(words, ids, keys).sort();
@@ -1095,8 +1099,7 @@ inline std::vector<WordId> sortedByWord(const WordIds& words, std::vector<WordId
 // arrive while the ones before them are written.
 class WordsInOrder {
   public:
-    WordsInOrder(const WordIds& words, std::vector<WordId> ids)
-        : words_(words), ids_(std::move(ids))
+    WordsInOrder(const WordIds& words, WordIdList ids) : words_(words), ids_(std::move(ids))
     {
         for (std::size_t i = 0; i < std::min(2 * ahead, ids_.size()); ++i) {
             words_.prefetchWhere(ids_[i]);
@@ -1158,11 +1161,11 @@ class WordsInOrder {
     static constexpr std::size_t ahead = 8;
 
     const WordIds& words_;
-    std::vector<WordId> ids_;
+    WordIdList ids_;
 };
 
 // The words of `ids` in byte-wise order, as a std::set of them walks them.
-inline WordsInOrder inByteOrder(const WordIds& words, std::vector<WordId> ids)
+inline WordsInOrder inByteOrder(const WordIds& words, WordIdList ids)
 {
     return {words, sortedByWord(words, std::move(ids))};
 }
@@ -1270,11 +1273,11 @@ void readWordGroups(Input& input, WordIds& words, std::int64_t count,
 // The next `count` groups of words from `input`, as readWordGroups reads
 // them, as one list of numbers: group i's word for field f is at
 // i * fields.size() + f.
-inline std::vector<WordId> readWords(Input& input, WordIds& words, std::int64_t count,
-                                     std::initializer_list<std::string_view> fields,
-                                     std::string_view tail = {})
+inline WordIdList readWords(Input& input, WordIds& words, std::int64_t count,
+                            std::initializer_list<std::string_view> fields,
+                            std::string_view tail = {})
 {
-    std::vector<WordId> ids;
+    WordIdList ids;
     // Every word but the last takes a byte of its own and one of whitespace.
     reserveFor(ids, input, count * std::ssize(fields), 2);
     detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> batch) {
@@ -1295,10 +1298,10 @@ struct CountAndName {
 // which `name(rest, i)` makes the name (or refuses the input). The names are
 // numbered in `words`, in batches, for the speed that gives.
 template <class Name>
-std::vector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::int64_t lines,
+LargeVector<CountAndName> readCountsAndNames(Input& input, WordIds& words, std::int64_t lines,
                                              std::string_view what, Name name)
 {
-    std::vector<CountAndName> read;
+    LargeVector<CountAndName> read;
     // A line holds at least a digit and the byte after it.
     reserveFor(read, input, lines, 2);
     reserveFor(words, input, lines, 2);

@@ -310,9 +310,9 @@ TEST(IdSet, AgreesWithStdSet)
             ASSERT_EQ(ours.contains(probe), theirs.contains(probe)) << "range " << range;
         }
         EXPECT_EQ(ours.size(), theirs.size());
-        const std::vector<support::WordId> members(theirs.begin(), theirs.end());
+        const support::WordIdList members(theirs.begin(), theirs.end());
         EXPECT_EQ(ours.members(), members);
-        std::vector<support::WordId> walked;
+        support::WordIdList walked;
         for (const support::WordId id : ours) {
             walked.push_back(id);
         }
@@ -356,7 +356,7 @@ TEST(SortedByWord, AgreesWithStdSort)
 {
     for (const auto& [shape, words] : shapes()) {
         support::WordIds ids;
-        std::vector<support::WordId> all;
+        support::WordIdList all;
         for (const std::string& word : words) {
             all.push_back(ids.intern(word));
         }
@@ -369,7 +369,7 @@ TEST(SortedByWord, AgreesWithStdSort)
         }
         ASSERT_EQ(got, expected) << shape;
 
-        std::vector<support::WordId> distinct(ids.size());
+        support::WordIdList distinct(ids.size());
         for (std::size_t i = 0; i < distinct.size(); ++i) {
             distinct[i] = static_cast<support::WordId>(i);
         }
@@ -394,7 +394,7 @@ TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
         words.push_back(std::string(tail.size() % 3 * 8, 'q') + tail);
     }
     support::WordIds ids;
-    std::vector<support::WordId> all;
+    support::WordIdList all;
     all.reserve(words.size());
     for (const std::string& word : words) {
         all.push_back(ids.intern(word));
@@ -425,7 +425,7 @@ TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
     }
     support::Input input(text);
     support::WordIds got;
-    const std::vector<support::WordId> ids = support::readWords(input, got, 150, {"x", "y"});
+    const support::WordIdList ids = support::readWords(input, got, 150, {"x", "y"});
     ASSERT_EQ(ids.size(), 300U);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         ASSERT_EQ(ids[i], expectedIds[i]) << "word " << i;
@@ -487,7 +487,7 @@ TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
         ASSERT_EQ(std::ssize(taken), groups);
         support::Input again(text);
         support::WordIds listed;
-        const std::vector<support::WordId> list = support::readWords(again, listed, groups, chosen);
+        const support::WordIdList list = support::readWords(again, listed, groups, chosen);
         for (std::size_t g = 0; g < taken.size(); ++g) {
             ASSERT_EQ(taken[g].size(), fields) << "group " << g;
             for (std::size_t f = 0; f < fields; ++f) {
