@@ -421,7 +421,10 @@ def readme_section(data, args, report):
         "each program beside the floor, the tools a user would reach for instead "
         "(`bench/alt/`: Python, awk and coreutils pipelines, whose output must be the same "
         "bytes) and, with `--baseline REV`, an older commit's programs. `--quick` runs 10^6 "
-        "items only. `bench/RESULTS.md` has the full tables, the shapes and the method."
+        "items only. `bench/RESULTS.md` has the full tables, the shapes and the method. "
+        "Times are wall-clock: where a program sorts 2^17 words or more (`store-difference`, "
+        "`animal-eaters`, `shared-languages`), the sort runs on up to eight cores when the "
+        "machine has them; everything else, and the floor, runs on one."
     )
     latest = (
         f"The latest run, {when:%Y-%m-%d}, on {cpu_model()} ({os.cpu_count()} cores), "
