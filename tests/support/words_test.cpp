@@ -46,6 +46,30 @@ std::vector<std::string> randomWords(std::size_t count, std::size_t longest,
     return words;
 }
 
+// Random words as an input can hold them: an empty one becomes "e".
+std::vector<std::string> readableWords(std::size_t count, std::size_t longest,
+                                       const std::string& alphabet, std::uint32_t seed)
+{
+    std::vector<std::string> words = randomWords(count, longest, alphabet, seed);
+    for (std::string& word : words) {
+        if (word.empty()) {
+            word = "e";
+        }
+    }
+    return words;
+}
+
+// The words as an input, each followed by `separator`.
+std::string inputOf(const std::vector<std::string>& words, char separator)
+{
+    std::string text;
+    for (const std::string& word : words) {
+        text += word;
+        text += separator;
+    }
+    return text;
+}
+
 // `count` distinct 64-byte words with one std::hash value. That hash runs
 // each 8 bytes through a fixed invertible step and mixes the result into its
 // state, so the last 8 bytes can be chosen to bring any first 56 to one state.
@@ -411,17 +435,13 @@ TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
 // across batch boundaries, and a missing word is named as its field.
 TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
 {
-    const std::vector<std::string> words = randomWords(301, 4, "ab", 6);
-    std::string text;
-    for (const std::string& word : words) {
-        text += word.empty() ? "e" : word;
-        text += '\n';
-    }
+    const std::vector<std::string> words = readableWords(301, 4, "ab", 6);
+    const std::string text = inputOf(words, '\n');
     support::WordIds expected;
     std::vector<support::WordId> expectedIds;
     expectedIds.reserve(words.size());
     for (const std::string& word : words) {
-        expectedIds.push_back(expected.intern(word.empty() ? "e" : word));
+        expectedIds.push_back(expected.intern(word));
     }
     support::Input input(text);
     support::WordIds got;
@@ -431,7 +451,7 @@ TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
         ASSERT_EQ(ids[i], expectedIds[i]) << "word " << i;
         ASSERT_EQ(got[ids[i]], expected[expectedIds[i]]) << "word " << i;
     }
-    EXPECT_EQ(input.wordOrEmpty(), words[300].empty() ? "e" : words[300]); // nothing more was taken
+    EXPECT_EQ(input.wordOrEmpty(), words[300]); // nothing more was taken
 
     struct Missing {
         std::string text;
@@ -464,12 +484,8 @@ TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
 // wherever the batches end; readWords lays the same numbers out in one list.
 TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
 {
-    const std::vector<std::string> words = randomWords(1200, 5, "abc", 7);
-    std::string text;
-    for (const std::string& word : words) {
-        text += word.empty() ? "e" : word;
-        text += ' ';
-    }
+    const std::vector<std::string> words = readableWords(1200, 5, "abc", 7);
+    const std::string text = inputOf(words, ' ');
     for (const std::size_t fields : {1U, 2U, 3U}) {
         SCOPED_TRACE(fields);
         const std::int64_t groups = 400; // 400 words or more: batches end inside them
@@ -492,7 +508,7 @@ TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
             ASSERT_EQ(taken[g].size(), fields) << "group " << g;
             for (std::size_t f = 0; f < fields; ++f) {
                 const std::size_t at = g * fields + f;
-                ASSERT_EQ(got[taken[g][f]], words[at].empty() ? "e" : words[at]) << "word " << at;
+                ASSERT_EQ(got[taken[g][f]], words[at]) << "word " << at;
                 ASSERT_EQ(list[at], taken[g][f]) << "word " << at;
             }
         }
