@@ -713,6 +713,22 @@ void onThreads(unsigned helpers, Work work)
     }
 }
 
+// For a walk over `ids` that is at `at`: asks for the word of
+// ids[at + ahead], whose place a step `ahead` earlier asked for, and for the
+// place of ids[at + 2 * ahead]. Words met in an order of their own then
+// arrive while the ones before them are taken, instead of a wait on memory
+// at every word.
+inline void fetchAhead(const WordIds& words, std::span<const WordId> ids, std::size_t at,
+                       std::size_t ahead)
+{
+    if (at + 2 * ahead < ids.size()) {
+        words.prefetchWhere(ids[at + 2 * ahead]);
+    }
+    if (at + ahead < ids.size()) {
+        words.prefetch(ids[at + ahead]);
+    }
+}
+
 // Bytes `depth` to `depth` + 7 of `word` as one number, the first byte most
 // significant and zeros past the end, so that comparing two such numbers
 // compares those bytes as std::string_view does (unsigned, byte by byte).
@@ -1020,12 +1036,7 @@ class WordSorter {
         std::size_t shared = model.size();
         constexpr std::size_t ahead = 16;
         for (std::size_t i = first + 1; i < last && shared >= 8; ++i) {
-            if (i + 2 * ahead < last) {
-                words_.prefetchWhere(ids_[i + 2 * ahead]);
-            }
-            if (i + ahead < last) {
-                words_.prefetch(ids_[i + ahead]);
-            }
+            fetchAhead(words_, std::span(ids_).first(last), i, ahead);
             const std::string_view word = words_[ids_[i]].substr(depth);
             const std::size_t most = std::min(shared, word.size());
             shared = static_cast<std::size_t>(
@@ -1042,12 +1053,7 @@ class WordSorter {
     {
         constexpr std::size_t ahead = 16;
         for (std::size_t i = first; i < last; ++i) {
-            if (i + 2 * ahead < last) {
-                words_.prefetchWhere(ids_[i + 2 * ahead]);
-            }
-            if (i + ahead < last) {
-                words_.prefetch(ids_[i + ahead]);
-            }
+            fetchAhead(words_, std::span(ids_).first(last), i, ahead);
             keys_[i] = keyAt(words_[ids_[i]], depth);
         }
     }
@@ -1122,12 +1128,7 @@ class WordsInOrder {
 
         Iterator& operator++()
         {
-            if (at_ + 2 * ahead < range_->ids_.size()) {
-                range_->words_.prefetchWhere(range_->ids_[at_ + 2 * ahead]);
-            }
-            if (at_ + ahead < range_->ids_.size()) {
-                range_->words_.prefetch(range_->ids_[at_ + ahead]);
-            }
+            detail::fetchAhead(range_->words_, range_->ids_, at_, ahead);
             ++at_;
             return *this;
         }
