@@ -258,7 +258,7 @@ void micro::addIntegerBenchmarks()
         }
     }
 
-    for (const std::size_t repeats : std::array<std::size_t, 5>{1, 4, 8, 16, 64}) {
+    for (const std::size_t repeats : std::array<std::size_t, 6>{1, 4, 8, 16, 32, 64}) {
         const std::string what = "tally/repeats-" + std::to_string(repeats) + "/1000000";
         add(what, "plain",
             [=](benchmark::State& s) { tallyIntegers(s, plainTally, repeats, million); });

@@ -34,6 +34,7 @@ constexpr std::uint64_t seed = 0x5EED;
 struct Input {
     Shape shape;
     std::size_t count;
+    bool operator==(const Input&) const = default;
 };
 
 // Each shape at 10^4, 10^6 and 10^7 words; without `allLarge`, 10^7 for
@@ -94,6 +95,62 @@ void hashWords(benchmark::State& state, std::size_t length)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// ---------------------------------------------------------------- the inputs
+
+// The words of a text in a table, their numbers in the order read (repeats
+// included), and those numbers in byte order.
+struct Numbered {
+    support::WordIds table{support::WordHash(seed)};
+    support::WordIdList ids;
+    support::WordIdList sorted;
+};
+
+// The input of the benchmark running now, kept for the next while that
+// takes the same: the variants of a group, and the repetitions of each, then
+// work on the very same memory, and it is made once, not at every call. The
+// same walk over a table laid out anew can take much more or less time
+// (where its pages lie, and whether they are huge), which would swamp the
+// difference between two walks. One input at a time, so that the largest
+// alone decides the memory a run takes.
+class Inputs {
+  public:
+    const Text& text(Input in)
+    {
+        keepOnly(in);
+        if (!text_) {
+            text_ = std::make_unique<Text>(micro::makeText(in.shape, in.count));
+        }
+        return *text_;
+    }
+
+    const Numbered& numbered(Input in)
+    {
+        keepOnly(in);
+        if (!numbered_) {
+            const Text text = micro::makeText(in.shape, in.count);
+            numbered_ = std::make_unique<Numbered>();
+            numbered_->ids.resize(in.count);
+            numbered_->table.intern(text.words, numbered_->ids);
+            numbered_->sorted = support::sortedByWord(numbered_->table, numbered_->ids);
+        }
+        return *numbered_;
+    }
+
+  private:
+    void keepOnly(Input in)
+    {
+        if (!(in == made_)) {
+            text_.reset();
+            numbered_.reset();
+            made_ = in;
+        }
+    }
+
+    Input made_{};
+    std::unique_ptr<Text> text_;
+    std::unique_ptr<Numbered> numbered_;
+};
+
 // ---------------------------------------------------------------- numbering words
 // A numbering variant: a type made empty for each iteration whose
 // number(words, ids) puts each word's number in `ids`, 0 for the first
@@ -140,10 +197,10 @@ struct PlainMap {
 // Numbers the words of a text into a container made for the iteration; its
 // freeing is left out of the time.
 template <class Numbering>
-void numberWords(benchmark::State& state, Input in)
+void numberWords(benchmark::State& state, Inputs& from, Input in)
 {
-    const Text text = micro::makeText(in.shape, in.count);
-    std::vector<WordId> ids(in.count);
+    const Text& text = from.text(in);
+    std::vector<WordId> ids(text.words.size());
     for ([[maybe_unused]] auto _ : state) {
         auto numbering = std::make_unique<Numbering>();
         numbering->number(text.words, ids);
@@ -153,7 +210,7 @@ void numberWords(benchmark::State& state, Input in)
         numbering.reset();
         state.ResumeTiming();
     }
-    micro::countItems(state, in.count);
+    micro::countItems(state, text.words.size());
 }
 
 // ---------------------------------------------------------------- the word sort
@@ -173,92 +230,109 @@ support::WordIdList plainSort(const support::WordIds& table, support::WordIdList
 
 using Sort = support::WordIdList (*)(const support::WordIds&, support::WordIdList);
 
-// The words of a text in a table, and their numbers in the order read
-// (repeats included).
-struct Numbered {
-    support::WordIds table{support::WordHash(seed)};
-    support::WordIdList ids;
-};
-
-std::unique_ptr<Numbered> numbered(Input in)
-{
-    const Text text = micro::makeText(in.shape, in.count);
-    auto result = std::make_unique<Numbered>();
-    result->ids.resize(in.count);
-    result->table.intern(text.words, result->ids);
-    return result;
-}
-
 // Sorts the numbers of a text's words; the copy of the list sorted is made
 // outside the time.
-void sortWords(benchmark::State& state, Sort sort, Input in)
+template <Sort sort>
+void sortWords(benchmark::State& state, Inputs& from, Input in)
 {
-    const std::unique_ptr<Numbered> words = numbered(in);
+    const Numbered& words = from.numbered(in);
     for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
-        support::WordIdList ids = words->ids;
+        support::WordIdList ids = words.ids;
         state.ResumeTiming();
-        const support::WordIdList sorted = sort(words->table, std::move(ids));
+        const support::WordIdList sorted = sort(words.table, std::move(ids));
         benchmark::DoNotOptimize(sorted.data());
     }
-    micro::countItems(state, in.count);
+    micro::countItems(state, words.ids.size());
 }
 
 // ---------------------------------------------------------------- the walk in byte order
 // A walk variant: a function of the table and a list of its numbers in byte
-// order that visits each word in turn and returns the sum of their lengths.
+// order that hands each word in turn to a Visit and returns its result.
+//
+// Two visits: one that only adds up the lengths, so that the loads of
+// successive words do not wait for each other, and one that copies each
+// word out with a line feed, as a program writing them does.
 
-std::size_t ourWalk(const support::WordIds& table, support::WordIdList&& sorted)
-{
+struct SumSizes {
     std::size_t total = 0;
-    for (const std::string_view word : support::WordsInOrder(table, std::move(sorted))) {
+    void operator()(std::string_view word)
+    {
         total += word.size();
     }
-    return total;
+};
+
+struct CopyOut {
+    std::string out;
+    std::size_t total = 0;
+    void operator()(std::string_view word)
+    {
+        out += word;
+        out += '\n';
+        // Emptied once large, so that its bytes stay in the cache, as an
+        // output buffer's do.
+        if (out.size() > (std::size_t{1} << 16U)) {
+            total += out.size();
+            out.clear();
+        }
+    }
+};
+
+template <class Visit>
+std::size_t ourWalk(const support::WordIds& table, support::WordIdList&& sorted)
+{
+    Visit visit;
+    for (const std::string_view word : support::WordsInOrder(table, std::move(sorted))) {
+        visit(word);
+    }
+    return visit.total;
 }
 
+template <class Visit>
 std::size_t plainWalk(const support::WordIds& table, support::WordIdList&& sorted)
 {
-    std::size_t total = 0;
+    Visit visit;
     for (const WordId id : sorted) {
-        total += table[id].size();
+        visit(table[id]);
     }
-    return total;
+    return visit.total;
 }
 
 using Walk = std::size_t (*)(const support::WordIds&, support::WordIdList&&);
 
-// Walks a text's words in byte order, sorted before the timed loop; the copy
-// of the list handed to the walk is made outside the time.
-void walkWords(benchmark::State& state, Walk walk, Input in)
+// Walks a text's words in byte order; the copy of the list handed to the
+// walk is made outside the time.
+template <Walk walk>
+void walkWords(benchmark::State& state, Inputs& from, Input in)
 {
-    const std::unique_ptr<Numbered> words = numbered(in);
-    const support::WordIdList sorted = support::sortedByWord(words->table, words->ids);
+    const Numbered& words = from.numbered(in);
     for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
-        support::WordIdList ids = sorted;
+        support::WordIdList ids = words.sorted;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(walk(words->table, std::move(ids)));
+        benchmark::DoNotOptimize(walk(words.table, std::move(ids)));
     }
-    micro::countItems(state, in.count);
+    micro::countItems(state, words.sorted.size());
 }
 
 // A variant's benchmark body, and the name it is registered under.
 struct Variant {
     const char* name;
-    void (*body)(benchmark::State&, Input);
+    void (*body)(benchmark::State&, Inputs&, Input);
 };
 
 // Registers each variant on each input of inputs(allLarge), as
-// <what>/<shape>/<count>/<variant>.
-void addEach(const char* what, bool allLarge, std::initializer_list<Variant> variants)
+// <what>/<shape>/<count>/<variant>, all taking their inputs from `from`.
+void addEach(const std::shared_ptr<Inputs>& from, const char* what, bool allLarge,
+             std::initializer_list<Variant> variants)
 {
     for (const Input in : inputs(allLarge)) {
         const std::string group =
             std::string(what) + "/" + micro::nameOf(in.shape) + "/" + std::to_string(in.count);
         for (const Variant variant : variants) {
-            micro::add(group, variant.name,
-                       [in, body = variant.body](benchmark::State& s) { body(s, in); });
+            micro::add(group, variant.name, [from, in, body = variant.body](benchmark::State& s) {
+                body(s, *from, in);
+            });
         }
     }
 }
@@ -278,15 +352,17 @@ void micro::addWordBenchmarks()
     }
 
     // One line a variant: a name and a body of the kind its section takes.
+    const auto from = std::make_shared<Inputs>();
+    addEach(from, "number", true,
+            {{"plain", numberWords<PlainMap>},
+             {"intern-one", numberWords<OursOneByOne>},
+             {"intern-batch", numberWords<OursBatch>}});
+    addEach(from, "sort", false,
+            {{"plain", sortWords<plainSort>}, {"sortedByWord", sortWords<ourSort>}});
     addEach(
-        "number", true,
-        {{"plain", [](benchmark::State& s, Input in) { numberWords<PlainMap>(s, in); }},
-         {"intern-one", [](benchmark::State& s, Input in) { numberWords<OursOneByOne>(s, in); }},
-         {"intern-batch", [](benchmark::State& s, Input in) { numberWords<OursBatch>(s, in); }}});
-    addEach("sort", false,
-            {{"plain", [](benchmark::State& s, Input in) { sortWords(s, plainSort, in); }},
-             {"sortedByWord", [](benchmark::State& s, Input in) { sortWords(s, ourSort, in); }}});
-    addEach("walk", false,
-            {{"plain", [](benchmark::State& s, Input in) { walkWords(s, plainWalk, in); }},
-             {"inByteOrder", [](benchmark::State& s, Input in) { walkWords(s, ourWalk, in); }}});
+        from, "walk", false,
+        {{"plain", walkWords<plainWalk<SumSizes>>}, {"inByteOrder", walkWords<ourWalk<SumSizes>>}});
+    addEach(
+        from, "walk-copy", false,
+        {{"plain", walkWords<plainWalk<CopyOut>>}, {"inByteOrder", walkWords<ourWalk<CopyOut>>}});
 }
