@@ -7,9 +7,10 @@
 // variant's time over the plain one's (see main.cpp).
 //
 // To time a variant of a trick beside the current code: write it as one more
-// type or function of the kind the benchmark body of that file takes (each
-// file says which), and register it with one more add() line under a name of
-// its own.
+// type or function of the kind that file's benchmark body takes (each
+// section says which), and register it with one more line beside the
+// current code's, at the end of the file, under a name of its own. The
+// inputs are made in data.hpp, from fixed seeds.
 #pragma once
 
 #include <benchmark/benchmark.h>

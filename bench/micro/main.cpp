@@ -32,8 +32,10 @@ class WithRatios : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& reports) override
     {
         ConsoleReporter::ReportRuns(reports);
+        // With --benchmark_report_aggregates_only, only the medians.
         for (const Run& run : reports) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+            const bool repetition = run.run_type == Run::RT_Iteration;
+            if (run.error_occurred || (!repetition && run.aggregate_name != "median")) {
                 continue;
             }
             const std::string& name = run.run_name.function_name;
@@ -41,7 +43,9 @@ class WithRatios : public benchmark::ConsoleReporter {
             if (added) {
                 order_.push_back(name);
             }
-            at->second.push_back(run.GetAdjustedRealTime());
+            if (repetition || at->second.empty()) {
+                at->second.push_back(run.GetAdjustedRealTime());
+            }
         }
     }
 
