@@ -228,24 +228,6 @@ support::WordIdList plainSort(const support::WordIds& table, support::WordIdList
     return ids;
 }
 
-using Sort = support::WordIdList (*)(const support::WordIds&, support::WordIdList);
-
-// Sorts the numbers of a text's words; the copy of the list sorted is made
-// outside the time.
-template <Sort sort>
-void sortWords(benchmark::State& state, Inputs& from, Input in)
-{
-    const Numbered& words = from.numbered(in);
-    for ([[maybe_unused]] auto _ : state) {
-        state.PauseTiming();
-        support::WordIdList ids = words.ids;
-        state.ResumeTiming();
-        const support::WordIdList sorted = sort(words.table, std::move(ids));
-        benchmark::DoNotOptimize(sorted.data());
-    }
-    micro::countItems(state, words.ids.size());
-}
-
 // ---------------------------------------------------------------- the walk in byte order
 // A walk variant: a function of the table and a list of its numbers in byte
 // order that hands each word in turn to a Visit and returns its result.
@@ -298,21 +280,21 @@ std::size_t plainWalk(const support::WordIds& table, support::WordIdList&& sorte
     return visit.total;
 }
 
-using Walk = std::size_t (*)(const support::WordIds&, support::WordIdList&&);
-
-// Walks a text's words in byte order; the copy of the list handed to the
-// walk is made outside the time.
-template <Walk walk>
-void walkWords(benchmark::State& state, Inputs& from, Input in)
+// The body of the sorts and the walks: `run` is handed the table and a copy
+// of one list of its numbers (made outside the time), the numbers in the
+// order read for a sort and in byte order for a walk.
+template <auto run, support::WordIdList Numbered::*list>
+void onCopy(benchmark::State& state, Inputs& from, Input in)
 {
     const Numbered& words = from.numbered(in);
     for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
-        support::WordIdList ids = words.sorted;
+        support::WordIdList ids = words.*list;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(walk(words.table, std::move(ids)));
+        const auto result = run(words.table, std::move(ids));
+        benchmark::DoNotOptimize(result);
     }
-    micro::countItems(state, words.sorted.size());
+    micro::countItems(state, (words.*list).size());
 }
 
 // A variant's benchmark body, and the name it is registered under.
@@ -357,12 +339,14 @@ void micro::addWordBenchmarks()
             {{"plain", numberWords<PlainMap>},
              {"intern-one", numberWords<OursOneByOne>},
              {"intern-batch", numberWords<OursBatch>}});
+    constexpr auto read = &Numbered::ids;
+    constexpr auto sorted = &Numbered::sorted;
     addEach(from, "sort", false,
-            {{"plain", sortWords<plainSort>}, {"sortedByWord", sortWords<ourSort>}});
-    addEach(
-        from, "walk", false,
-        {{"plain", walkWords<plainWalk<SumSizes>>}, {"inByteOrder", walkWords<ourWalk<SumSizes>>}});
-    addEach(
-        from, "walk-copy", false,
-        {{"plain", walkWords<plainWalk<CopyOut>>}, {"inByteOrder", walkWords<ourWalk<CopyOut>>}});
+            {{"plain", onCopy<plainSort, read>}, {"sortedByWord", onCopy<ourSort, read>}});
+    addEach(from, "walk", false,
+            {{"plain", onCopy<plainWalk<SumSizes>, sorted>},
+             {"inByteOrder", onCopy<ourWalk<SumSizes>, sorted>}});
+    addEach(from, "walk-copy", false,
+            {{"plain", onCopy<plainWalk<CopyOut>, sorted>},
+             {"inByteOrder", onCopy<ourWalk<CopyOut>, sorted>}});
 }
