@@ -9,7 +9,9 @@
 
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
-#include "support/words.hpp"
+#include "support/words/id_set.hpp"
+#include "support/words/in_order.hpp"
+#include "support/words/read.hpp"
 
 #include <span>
 

@@ -10,7 +10,8 @@
 
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
-#include "support/words.hpp"
+#include "support/words/read.hpp"
+#include "support/words/sort.hpp"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,9 @@
 // Output: the number of words, a line break, then each word and a line break.
 
 #include "support/run.hpp"
-#include "support/words.hpp"
+#include "support/words/id_set.hpp"
+#include "support/words/in_order.hpp"
+#include "support/words/read.hpp"
 
 #include <span>
 #include <string_view>

@@ -76,6 +76,11 @@ class Input {
     {
     }
 
+    // Neither copied nor moved: a copy would point into the other's bytes.
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input() = default;
+
     // The integer that is due: a whole token of an optional + or - and
     // decimal digits, within the signed 32-bit range. Anything else (no
     // token, 4.5, 0x10, 12abc, 2147483648) is bad input naming the item.

@@ -37,6 +37,10 @@ class Output {
     {
     }
 
+    // Neither copied nor moved: a copy would write the same bytes twice.
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
     Output& operator<<(std::string_view text)
     {
         // An empty view may hold a null pointer, which memcpy must not get.

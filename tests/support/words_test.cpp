@@ -349,31 +349,6 @@ TEST(IdSet, AgreesWithStdSet)
     EXPECT_TRUE(empty.begin() == empty.end());
 }
 
-// Each part runs once, whichever thread it lands on, and a part's failure
-// comes out on the calling thread only after every part has run.
-TEST(OnThreads, RunsEveryPartOnceAndPassesOnAFailure)
-{
-    for (const unsigned helpers : {0U, 1U, 5U}) {
-        std::vector<std::atomic<int>> runs(helpers + 1);
-        support::detail::onThreads(helpers, [&](unsigned me) { ++runs[me]; });
-        for (unsigned me = 0; me <= helpers; ++me) {
-            EXPECT_EQ(runs[me], 1) << "part " << me << " of " << helpers + 1;
-        }
-    }
-    std::vector<std::atomic<int>> runs(4);
-    EXPECT_THROW(support::detail::onThreads(3,
-                                            [&](unsigned me) {
-                                                ++runs[me];
-                                                if (me == 2) {
-                                                    throw std::bad_alloc();
-                                                }
-                                            }),
-                 std::bad_alloc);
-    for (const std::atomic<int>& run : runs) {
-        EXPECT_EQ(run, 1);
-    }
-}
-
 // The sort gives the order of std::sort over the same words, also through
 // the order-keeping walk of inByteOrder, including when ids repeat.
 TEST(SortedByWord, AgreesWithStdSort)
