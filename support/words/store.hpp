@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -68,10 +69,10 @@ class WordStore {
                   "the first blocks double up to blockSize, in whole units");
     static_assert(longLength <= 255, "a short word's length is one byte");
 
-    // With at most `mostBytes` bytes of records (the tests lower it to
-    // reach the refusal without gigabytes of words).
-    explicit WordStore(std::size_t mostBytes = mostBlocks * blockSize)
-        : mostBlocks_(std::min(mostBlocks, mostBytes / blockSize))
+    // With at most `mostBytes` bytes of blocks (the tests lower it to reach
+    // the refusal without gigabytes of words).
+    explicit WordStore(std::size_t mostBytes = std::numeric_limits<std::size_t>::max())
+        : mostBytes_(mostBytes)
     {
     }
 
@@ -79,7 +80,7 @@ class WordStore {
     WordStore& operator=(const WordStore&) = delete;
 
     // The store moved from is left empty and usable.
-    WordStore(WordStore&& other) noexcept : mostBlocks_(other.mostBlocks_)
+    WordStore(WordStore&& other) noexcept : mostBytes_(other.mostBytes_)
     {
         swap(other);
     }
@@ -103,7 +104,8 @@ class WordStore {
         spareBlocks_.swap(other.spareBlocks_);
         std::swap(used_, other.used_);
         std::swap(left_, other.left_);
-        std::swap(mostBlocks_, other.mostBlocks_);
+        std::swap(blockBytes_, other.blockBytes_);
+        std::swap(mostBytes_, other.mostBytes_);
     }
 
     // Stores `word` as number size(), and returns its reference. More
@@ -237,18 +239,25 @@ class WordStore {
   private:
     static constexpr std::size_t doublings = std::countr_zero(blockSize / firstBlock);
 
+    [[noreturn, gnu::cold, gnu::noinline]] static void refuseMore(std::size_t mostBytes)
+    {
+        throw BadInput("more than " + std::to_string(mostBytes >> 20U) + " MiB of distinct words");
+    }
+
     // A block with room for `needed` bytes: the next in the doubling, a
     // spare 2 MB one where there is one, or one of its own for a word
     // larger than a block (whose record thus starts at its block's start).
     void newBlock(std::size_t needed)
     {
-        if (blocks_.size() >= mostBlocks_) {
-            throw BadInput("more than " + std::to_string(mostBlocks_ * blockSize >> 20U) +
-                           " MiB of distinct words");
-        }
         const std::size_t grown =
             blocks_.size() < doublings ? firstBlock << blocks_.size() : blockSize;
         const std::size_t size = std::max(grown, needed);
+        if (blocks_.size() >= mostBlocks) {
+            refuseMore(mostBlocks * blockSize);
+        }
+        if (size > mostBytes_ - std::min(mostBytes_, blockBytes_)) {
+            refuseMore(mostBytes_);
+        }
         blocks_.reserve(blocks_.size() + 1);
         if (size == blockSize && !spareBlocks_.empty()) {
             blocks_.push_back({spareBlocks_.back(), size});
@@ -259,6 +268,7 @@ class WordStore {
             blocks_.push_back({block->data(), size});
             memory_.push_back(std::move(block));
         }
+        blockBytes_ += size;
         used_ = 0;
         left_ = size;
     }
@@ -274,7 +284,8 @@ class WordStore {
     std::vector<char*> spareBlocks_;            // 2 MB pieces of tables not used yet
     std::size_t used_ = 0;                      // the bytes used in the last block
     std::size_t left_ = 0;                      // the bytes left in it
-    std::size_t mostBlocks_;
+    std::size_t blockBytes_ = 0;                // the bytes of all blocks begun
+    std::size_t mostBytes_;
 };
 
 namespace detail {

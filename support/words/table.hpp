@@ -74,7 +74,7 @@ class BasicWordIds {
     // billions of words.
     BasicWordIds() = default;
     explicit BasicWordIds(const Hash& hash, std::size_t limit = mostWords,
-                          std::size_t mostBytes = WordStore::mostBlocks * WordStore::blockSize)
+                          std::size_t mostBytes = std::numeric_limits<std::size_t>::max())
         : hash_(hash), limit_(std::min(limit, mostWords)), words_(mostBytes)
     {
     }
@@ -138,6 +138,13 @@ class BasicWordIds {
     [[nodiscard]] std::size_t size() const
     {
         return words_.size();
+    }
+
+    // How many distinct words the table holds before it doubles: three
+    // quarters of its slots.
+    [[nodiscard]] std::size_t capacity() const
+    {
+        return slots_.size() / 4 * 3;
     }
 
     // The words by number, for the sorts and walks that read them.
