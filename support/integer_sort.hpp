@@ -1,5 +1,11 @@
-// The sort for integers: a least-significant-digit radix sort, for the
-// programs that sort up to millions of numbers they have read.
+// The sort for integers: an LSD radix sort (least significant digit first,
+// radix.hpp), for the programs that sort up to millions of numbers read.
+//
+//     value - smallest:  | digit 2 | digit 1 | digit 0 |   11 bits each
+//     span < 2^11:       a counting sort, the counts written back in place
+//     otherwise:         one stable pass per digit the span has, low first
+//
+// Against std::sort: bench/micro, integer-sort.
 #pragma once
 
 #include "support/radix.hpp"
@@ -16,14 +22,11 @@ namespace support {
 
 // Sorts `values` into ascending order, the order std::sort gives.
 //
-// The values are placed by their bits instead of compared: each value less
-// the smallest is a key of up to three digits of 11 bits, and each pass
-// moves every value straight to its place by one digit, low digit first. On
-// a million random values that is at most three sequential passes in place
-// of about twenty million comparisons whose branches the processor cannot
-// predict, several times faster than std::sort. Values that lie within 2^22
-// of each other take two passes, values within 2048 of each other are simply
-// counted and written back, with no second array, and values all equal are
+// The values are placed by their bits instead of compared: on a million
+// values, at most three sequential passes in place of about twenty million
+// comparisons whose branches the processor cannot predict. Values within
+// 2^22 of each other take two passes, values within 2048 of each other are
+// counted and written back with no second array, and values all equal are
 // left as they are.
 template <class Allocator>
 void sortIntegers(std::vector<int, Allocator>& values)
@@ -38,8 +41,7 @@ void sortIntegers(std::vector<int, Allocator>& values)
     using Counts = radix::Counts<std::size_t>;
 
     // A plain loop rather than std::minmax_element: with no positions to
-    // keep, the compiler takes many values per instruction, three times as
-    // fast.
+    // keep, the compiler takes many values per instruction.
     int smallest = values.front();
     int largest = values.front();
     for (const int value : values) {

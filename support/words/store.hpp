@@ -68,6 +68,10 @@ class WordStore {
     static_assert(firstBlock % unit == 0 && std::has_single_bit(blockSize / firstBlock),
                   "the first blocks double up to blockSize, in whole units");
     static_assert(longLength <= 255, "a short word's length is one byte");
+    static_assert(((mostBlocks - 1) << offsetBits | ((std::size_t{1} << offsetBits) - 1)) <
+                      std::numeric_limits<std::uint32_t>::max(),
+                  "a reference plus one, as a table slot holds it, fits 32 bits");
+    static_assert(shortHeader < unit, "a short record's header and its first bytes share a unit");
 
     // With at most `mostBytes` bytes of blocks (the tests lower it to reach
     // the refusal without gigabytes of words).
