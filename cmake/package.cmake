@@ -25,9 +25,18 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# dpkg-shlibdeps finds the libraries the programs load: none when they are
-# linked statically, libc6 and libstdc++6 when they are not.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A statically linked program loads no shared library, so the package
+# depends on nothing (the package test checks that the programs name no
+# library). Linked dynamically, they need what dpkg-shlibdeps finds.
+if(NOT STATIC_PROGRAMS)
+  find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+  find_program(FILE_COMMAND file)
+  if(NOT DPKG_SHLIBDEPS OR NOT FILE_COMMAND)
+    message(WARNING "cpack -G DEB needs dpkg-shlibdeps (Debian's dpkg-dev) and file to find "
+                    "the dependencies of dynamically linked programs")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 # Folders as Debian wants them, whatever the umask of whoever builds.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
