@@ -336,6 +336,67 @@ TARGETS = {
 }
 
 
+def glance_table(data):
+    """One row per program and shape: the ratios that the targets are about."""
+    rows = [
+        "| program | shape | ours / floor at 10^6 | at 10^7 | peak at 10^7 (limit) | fastest peer "
+        "/ ours | C++ peer / ours | old / new |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
+    for row in data["results"]:
+        small = row["sizes"].get(MILLION) or next(iter(row["sizes"].values()))
+        large = row["sizes"].get(TEN_MILLION)
+        cells = [f"`{row['program']}`", row["shape"]]
+        if not timed(small):
+            rows.append("| " + " | ".join(cells + ["**failed**"] + [""] * 5) + " |")
+            continue
+        ratio = small["ours"]["median"] / small["floor"]["median"]
+        cells.append(bold(f"{ratio:.2f}", MILLION in row["sizes"] and ratio > FLOOR_TARGET[MILLION]))
+        if large and timed(large):
+            large_ratio = large["ours"]["median"] / large["floor"]["median"]
+            limit, per_word = memory_limit_kb(large)
+            cells += [
+                bold(f"{large_ratio:.2f}", large_ratio > FLOOR_TARGET[TEN_MILLION]),
+                bold(
+                    f"{large['peak_kb'] / 1024:.0f} MB ({limit / 1024:.0f} MB"
+                    + (" ‡" if per_word else "")
+                    + ")",
+                    large["peak_kb"] > limit,
+                ),
+            ]
+        elif large:
+            cells += ["**failed**", ""]
+        elif row["shape"] == "colliding":
+            cells += ["10^6 only", "10^6 only"]
+        else:
+            cells += ["", ""]
+        others = [peer for peer in small.get("peers", []) if "time" in peer]
+        factors = [
+            peer["time"]["median"] / peer["ours"]["median"]
+            for peer in others
+            if peer["name"] != CXX_PEER
+        ]
+        cells.append(bold(f"{min(factors):.1f}", min(factors) < PEER_TARGET) if factors else "")
+        cxx = [peer for peer in others if peer["name"] == CXX_PEER]
+        if cxx:
+            factor = cxx[0]["time"]["median"] / cxx[0]["ours"]["median"]
+            cells.append(bold(f"{factor:.1f}", factor < peer_target(cxx[0], row["shape"])))
+        else:
+            cells.append("")
+        old = small.get("baseline")
+        before = ""
+        if old and "median" in old:
+            factor = old["median"] / small["ours"]["median"]
+            before = f"{factor:.1f}" if factor >= 1.95 else f"{factor:.2f}"
+        elif old and "slower_than" in old:
+            before = f"old over {old['slower_than']:.0f} s"
+        elif old and "once" in old:
+            before = f"{old['once'] / small['ours']['median']:.0f}"
+        cells.append(before)
+        rows.append("| " + " | ".join(cells) + " |")
+    return rows
+
+
 def shape_table(data):
     used = []
     for row in data["results"]:
@@ -444,6 +505,13 @@ def results_markdown(data, args, report, main, peers, picture):
     if picture:
         lines += [f"![Ours over the floor at 10^6 items, by program and shape]({picture})", ""]
     lines += [
+        "## At a glance",
+        "",
+        "Bold: a target missed. Fastest peer: the fastest of the Python, awk and coreutils "
+        "peers, its time over ours; the C++ peer's own target is 3 (1.5 on equal words).",
+        "",
+        *glance_table(data),
+        "",
         "## Method",
         "",
         *method(data),
@@ -470,11 +538,13 @@ def headline(data, args, report):
     ratio at each size, and the peers' factors."""
     when = datetime.datetime.now(datetime.timezone.utc)
     lines = [
-        f"From the latest run ({when:%Y-%m-%d}, {cpu_model()}, {os.cpu_count()} cores, "
-        f"programs of {revision(args.source, args.rev)}"
-        + (f", baseline {data['baseline']}" if data.get("baseline") else "")
-        + (", quick mode" if data["mode"] == "quick" else "")
-        + "; every figure one run's ratio):",
+        wrap(
+            f"From the latest run ({when:%Y-%m-%d}, {cpu_model()}, {os.cpu_count()} cores, "
+            f"programs of {revision(args.source, args.rev)}"
+            + (f", baseline {data['baseline']}" if data.get("baseline") else "")
+            + (", quick mode" if data["mode"] == "quick" else "")
+            + "; every figure a ratio within that one run):"
+        ),
         "",
     ]
     labels = {
@@ -488,10 +558,10 @@ def headline(data, args, report):
     what = {
         "floor": "worst ratio",
         "floor-large": "worst ratio",
-        "memory": "the most of its budget",
-        "peers": "the closest peer",
+        "memory": "the fullest at",
+        "peers": "the closest",
         "cxx": "the closest",
-        "baseline": "the least old / new",
+        "baseline": "the lowest old / new",
     }
     for key, label in labels.items():
         rows = report.met[key] + len(report.misses[key])
@@ -500,7 +570,12 @@ def headline(data, args, report):
         line = f"- {label}: {report.met[key]} of {rows} rows"
         if key in report.worst:
             value, where = report.worst[key]
-            figure = f"{value:.2f}" if value < 10 else f"{value:.0f}"
+            if key == "memory":
+                figure = f"{value:.0%}"
+            elif key in ("peers", "cxx"):
+                figure = f"{value:.1f} x"
+            else:
+                figure = f"{value:.2f}"
             line += f"; {what[key]} {figure}, {where}"
         lines.append(wrap(line + ".", indent="  "))
     lines += [
@@ -587,7 +662,7 @@ def draw(data, path):
                 shapes.append(shape)
     programs = list(points)
     figure, axes = plt.subplots(figsize=(7.5, 0.42 * len(programs) + 1.6))
-    colours = plt.get_cmap("tab20").colors
+    colours = [*plt.get_cmap("tab10").colors, "0.15"]
     for index, shape in enumerate(shapes):
         xs, ys = [], []
         for row, program in enumerate(programs):
@@ -601,7 +676,7 @@ def draw(data, path):
             ys,
             marker=MARKERS[index % len(MARKERS)],
             s=22,
-            color=colours[(2 * index) % len(colours)],
+            color=colours[index % len(colours)],
             edgecolors="black",
             linewidths=0.3,
             label=shape,
