@@ -15,6 +15,7 @@ headline figures; the rest of the README is left as it is.
 import argparse
 import datetime
 import json
+import math
 import os
 import re
 import statistics
@@ -210,6 +211,7 @@ class Report:
                 lines.append("| " + " | ".join(cells + ["**failed or too slow**"] + [""] * 5) + " |")
                 if size in FLOOR_TARGET:
                     self.misses[key].append(where + " (failed or too slow)")
+                    self.worst[key] = (math.inf, where)
                 continue
             ours, floor = entry["ours"], entry["floor"]
             self.spreads.append(spread(ours))
@@ -570,13 +572,16 @@ def headline(data, args, report):
         line = f"- {label}: {report.met[key]} of {rows} rows"
         if key in report.worst:
             value, where = report.worst[key]
-            if key == "memory":
-                figure = f"{value:.0%}"
-            elif key in ("peers", "cxx"):
-                figure = f"{value:.1f} x"
+            if value == math.inf:
+                line += f"; {where} failed or was too slow"
             else:
-                figure = f"{value:.2f}"
-            line += f"; {what[key]} {figure}, {where}"
+                if key == "memory":
+                    figure = f"{value:.0%}"
+                elif key in ("peers", "cxx"):
+                    figure = f"{value:.1f} x"
+                else:
+                    figure = f"{value:.2f}"
+                line += f"; {what[key]} {figure}, {where}"
         lines.append(wrap(line + ".", indent="  "))
     lines += [
         "",
