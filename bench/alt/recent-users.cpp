@@ -29,5 +29,5 @@ int main()
             out += '\n';
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    peer::write(out);
 }

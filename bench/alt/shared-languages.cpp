@@ -59,5 +59,5 @@ int main()
         }
     }
     const std::string out = std::string(minname) + '\n' + std::string(maxname);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    peer::write(out);
 }

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,7 @@ class Words {
     }
 
     // What is left after the last word taken.
-    std::string_view rest() const
+    [[nodiscard]] std::string_view rest() const
     {
         return rest_;
     }
@@ -72,6 +73,15 @@ class Words {
   private:
     std::string_view rest_;
 };
+
+// Standard output gets all of `out`, or the peer fails.
+inline void write(std::string_view out)
+{
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) {
+        std::perror("write");
+        std::exit(1);
+    }
+}
 
 // A count, a line break, then each word and a line break, on standard output.
 inline void writeCounted(const std::vector<std::string_view>& words)
@@ -86,7 +96,7 @@ inline void writeCounted(const std::vector<std::string_view>& words)
         out += word;
         out += '\n';
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    write(out);
 }
 
 } // namespace peer
