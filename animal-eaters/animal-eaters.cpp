@@ -9,7 +9,9 @@
 
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
-#include "support/words.hpp"
+#include "support/words/id_set.hpp"
+#include "support/words/in_order.hpp"
+#include "support/words/read.hpp"
 
 #include <span>
 
@@ -19,8 +21,8 @@ constexpr support::About about = {
     .name = "animal-eaters",
     .summary = "The animals whose food is itself an animal of the list.",
     .reads = "n, then n pairs of words, each an animal and what it eats.",
-    .writes = "the number of animals whose food stands first in some pair, then each of them "
-              "once, in byte-wise order, on a line of its own.",
+    .writes = "the number of distinct animals whose food stands first in some pair, then each "
+              "of them once, in byte-wise order, on a line of its own.",
     .example = "3  cat mouse  mouse cheese  owl mouse",
     .exampleOutput = "2\ncat\nowl\n",
 };

@@ -7,7 +7,8 @@
 //         ordered by its last occurrence, latest first.
 
 #include "support/run.hpp"
-#include "support/words.hpp"
+#include "support/words/id_set.hpp"
+#include "support/words/read.hpp"
 
 namespace {
 

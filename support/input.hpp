@@ -1,6 +1,15 @@
 // The reader: standard input (or bytes in memory) taken as tokens, strict
 // integers, words and the rest of a line, with one clear error for whatever
 // is missing or malformed.
+//
+//     storage_: | taken | next_ ... end_ (read, not yet taken) | room |
+//     fill():   the unread bytes move to the front, storage_ doubles when
+//               they fill it, and one read() appends after them
+//
+// A view handed out (a word, the rest of a line) points into storage_, so
+// it lasts until the next call. Words end at the first whitespace byte,
+// found eight bytes at a time (SWAR "has less than": one subtraction flags
+// every byte below '!'); integers are parsed eight digits at a time.
 #pragma once
 
 #include "failure.hpp"
@@ -75,6 +84,11 @@ class Input {
     explicit Input(std::string_view bytes) : next_(bytes.data()), end_(bytes.data() + bytes.size())
     {
     }
+
+    // Neither copied nor moved: a copy would point into the other's bytes.
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input() = default;
 
     // The integer that is due: a whole token of an optional + or - and
     // decimal digits, within the signed 32-bit range. Anything else (no
@@ -214,8 +228,9 @@ class Input {
     // The token is read in one pass instead of being found and then parsed.
     // Eight bytes are taken at a time: one test finds where the digits end,
     // and three multiplications add up as many as eight of them, with no
-    // branch on each byte; only a ninth and tenth digit are added one by
-    // one. That reads a million numbers about a quarter faster.
+    // branch on each byte (SWAR: SIMD within a register); only a ninth and
+    // tenth digit are added one by one. Against std::from_chars:
+    // bench/micro, parse.
     bool quickInteger(int& value)
     {
         // The whitespace is stepped over with a local pointer, stored once
@@ -324,8 +339,8 @@ class Input {
     }
 
     // The first whitespace byte from `at` on, or end_. Eight bytes are
-    // tested at a time: one subtraction flags the bytes below '!', among
-    // which all whitespace is, so a short word costs one test instead of one
+    // tested at a time (SWAR "has less than"): one subtraction flags the
+    // bytes below '!', among which all whitespace is, so a short word costs one test instead of one
     // per byte, and the loop's exit is rarely mispredicted.
     const char* tokenEnd(const char* at) const
     {

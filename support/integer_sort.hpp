@@ -1,26 +1,32 @@
-// The sort for integers: a least-significant-digit radix sort, for the
-// programs that sort up to millions of numbers they have read.
+// The sort for integers: an LSD radix sort (least significant digit first,
+// radix.hpp), for the programs that sort up to millions of numbers read.
+//
+//     value - smallest:  | digit 2 | digit 1 | digit 0 |   11 bits each
+//     span < 2^11:       a counting sort, the counts written back in place
+//     otherwise:         one stable pass per digit the span has, low first
+//
+// Against std::sort: bench/micro, integer-sort.
 #pragma once
+
+#include "support/radix.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace support {
 
 // Sorts `values` into ascending order, the order std::sort gives.
 //
-// The values are placed by their bits instead of compared: each value less
-// the smallest is a key of up to three digits of 11 bits, and each pass
-// moves every value straight to its place by one digit, low digit first. On
-// a million random values that is at most three sequential passes in place
-// of about twenty million comparisons whose branches the processor cannot
-// predict, several times faster than std::sort. Values that lie within 2^22
-// of each other take two passes, values within 2048 of each other are simply
-// counted and written back, with no second array, and values all equal are
+// The values are placed by their bits instead of compared: on a million
+// values, at most three sequential passes in place of about twenty million
+// comparisons whose branches the processor cannot predict. Values within
+// 2^22 of each other take two passes, values within 2048 of each other are
+// counted and written back with no second array, and values all equal are
 // left as they are.
 template <class Allocator>
 void sortIntegers(std::vector<int, Allocator>& values)
@@ -32,15 +38,10 @@ void sortIntegers(std::vector<int, Allocator>& values)
         return;
     }
 
-    constexpr unsigned digitBits = 11;
-    constexpr std::size_t bucketCount = std::size_t{1} << digitBits;
-    constexpr std::uint32_t digitMask = bucketCount - 1;
-    constexpr unsigned mostDigits = (32 + digitBits - 1) / digitBits;
-    using Counts = std::array<std::size_t, bucketCount>;
+    using Counts = radix::Counts<std::size_t>;
 
     // A plain loop rather than std::minmax_element: with no positions to
-    // keep, the compiler takes many values per instruction, three times as
-    // fast.
+    // keep, the compiler takes many values per instruction.
     int smallest = values.front();
     int largest = values.front();
     for (const int value : values) {
@@ -56,7 +57,7 @@ void sortIntegers(std::vector<int, Allocator>& values)
         return;
     }
 
-    if (span < bucketCount) {
+    if (span < radix::bucketCount) {
         Counts count{};
         for (const int value : values) {
             ++count[key(value)];
@@ -69,40 +70,18 @@ void sortIntegers(std::vector<int, Allocator>& values)
     }
 
     // The digits above the span's highest bit are 0 in every key.
-    unsigned digits = 0;
-    while (digits < mostDigits && (span >> (digits * digitBits)) != 0) {
-        ++digits;
-    }
-    const auto digit = [&key](int value, unsigned d) {
-        return static_cast<std::size_t>((key(value) >> (d * digitBits)) & digitMask);
-    };
-    // Every digit's counts in one pass over the values, not one pass each.
-    std::array<Counts, mostDigits> place{};
+    std::array<Counts, radix::digitsFor(32)> counts{};
+    const auto digits =
+        std::span(counts).first(radix::digitsFor(static_cast<unsigned>(std::bit_width(span))));
     for (const int value : values) {
-        for (unsigned d = 0; d < digits; ++d) {
-            ++place[d][digit(value, d)];
-        }
+        radix::countDigits(digits, key(value));
     }
-
     std::vector<int, Allocator> buffer(values.size(), values.get_allocator());
-    std::vector<int, Allocator>* from = &values;
-    std::vector<int, Allocator>* to = &buffer;
-    for (unsigned d = 0; d < digits; ++d) {
-        // Each bucket's count becomes the place of its first value. The
-        // values are taken in their present order, so the pass is stable
-        // and keeps the order of the lower digits within a bucket.
-        std::size_t next = 0;
-        for (std::size_t& slot : place[d]) {
-            const std::size_t inBucket = slot;
-            slot = next;
-            next += inBucket;
-        }
-        for (const int value : *from) {
-            (*to)[place[d][digit(value, d)]++] = value;
-        }
-        std::swap(from, to);
-    }
-    if (from != &values) {
+    const int* const sorted = radix::sortByDigits(
+        digits, values.size(), values.data(), buffer.data(),
+        [&key](const int* side, std::size_t i) { return key(side[i]); },
+        [](const int* from, std::size_t i, int* to, std::size_t at) { to[at] = from[i]; });
+    if (sorted != values.data()) {
         values.swap(buffer);
     }
 }

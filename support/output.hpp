@@ -1,6 +1,10 @@
 // The writer: output gathered in a large block and written with few system
 // calls, every write checked, so that a full disk or a closed descriptor is
 // a failure that the program reports, never a silent success.
+//
+//     block_: | written since the last flush, up to used_ | room |
+//     a piece that does not fit: flush, then the piece goes to the block,
+//     or, as large as the block, straight to write()
 #pragma once
 
 #include "failure.hpp"
@@ -36,6 +40,10 @@ class Output {
     explicit Output(std::string& memory) : block_(defaultBlockSize), memory_(&memory)
     {
     }
+
+    // Neither copied nor moved: a copy would write the same bytes twice.
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
     Output& operator<<(std::string_view text)
     {

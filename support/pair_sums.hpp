@@ -58,7 +58,7 @@ inline Tally tallySorted(LargeVector<int> sorted)
     tally.counts.resize(distinct);
     // Long runs (eight copies or more on average) are each found in a few
     // comparisons. Short ones are found in one pass that has no branch to
-    // mispredict at each new value, twice as fast on random values: each
+    // mispredict at each new value (bench/micro, tally): each
     // value is written to its run's place, with the position after it as the
     // run's end, and the ends then become counts.
     if (distinct * 8 <= sorted.size()) {

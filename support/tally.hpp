@@ -14,8 +14,8 @@ namespace support {
 // In an array of tens of megabytes a counter named at random is a miss in
 // every cache, a tenth of a microsecond, and a program that reads a record
 // between two additions has only one or two of them under way at a time.
-// Fetched ahead while the next records are read, the misses overlap: ten
-// million records into ten million counters take less than half the time.
+// Fetched ahead while the next records are read, the misses overlap
+// (bench/run: subject-tally, distinct).
 class CounterPipeline {
   public:
     explicit CounterPipeline(std::span<int> counters) : counters_(counters)

@@ -264,7 +264,7 @@ template <class Visit>
 std::size_t ourWalk(const support::WordIds& table, support::WordIdList&& sorted)
 {
     Visit visit;
-    for (const std::string_view word : support::WordsInOrder(table, std::move(sorted))) {
+    for (const std::string_view word : support::WordsInOrder(table.store(), std::move(sorted))) {
         visit(word);
     }
     return visit.total;

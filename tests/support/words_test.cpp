@@ -3,6 +3,7 @@
 // shared prefix, one word many times, and nothing at all.
 
 #include "support/words.hpp"
+#include "support/words/store.hpp"
 
 #include "support/failure.hpp"
 #include "support/input.hpp"
@@ -21,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -307,6 +309,173 @@ TEST(WordIds, ReserveKeepsEveryNumber)
     }
 }
 
+// Hashes that defeat the table, so that its rare paths run in every build:
+// one value for every word (every probe a tag match, every lookup a walk of
+// one long cluster), and one home for every word with tags that mostly
+// differ (probe sequences longer than the look-ahead follows).
+struct OneValue {
+    std::uint64_t operator()(std::string_view /*word*/) const
+    {
+        return 0x9E3779B97F4A7C15U;
+    }
+};
+
+struct OneHome {
+    std::uint64_t operator()(std::string_view word) const
+    {
+        const std::uint64_t low = std::hash<std::string_view>{}(word)&0xFFFFU;
+        return (0xABCD0000U | low) << 32U;
+    }
+};
+
+// Numbers as std::unordered_map from word to first position gives them,
+// one at a time and in batches, on a table with the given hash.
+template <class Hash>
+void checkNumbering(const std::vector<std::string>& words, const Hash& hash,
+                    const std::string& what)
+{
+    std::unordered_map<std::string, support::WordId> expected;
+    for (const std::string& word : words) {
+        expected.emplace(word, static_cast<support::WordId>(expected.size()));
+    }
+    support::BasicWordIds<Hash> single(hash);
+    support::BasicWordIds<Hash> batched(hash);
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    std::vector<support::WordId> got(words.size());
+    batched.intern(views, got);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        ASSERT_EQ(single.intern(words[i]), expected.at(words[i])) << what << ", word " << i;
+        ASSERT_EQ(got[i], expected.at(words[i])) << what << ", batch, word " << i;
+    }
+    ASSERT_EQ(single.size(), expected.size()) << what;
+    ASSERT_EQ(batched.size(), expected.size()) << what;
+    for (const auto& [word, id] : expected) {
+        ASSERT_EQ(single[id], word) << what;
+        ASSERT_EQ(batched[id], word) << what;
+    }
+}
+
+TEST(WordIds, NumbersWordsWithAHashThatDefeatsIt)
+{
+    std::map<std::string, std::vector<std::string>> all = shapes();
+    all["random"].resize(1500); // a cluster of every word costs n^2 / 2 probes
+    all["one std::hash value"].resize(1500);
+    all["60-byte shared prefix"].resize(1500);
+    for (const auto& [shape, words] : all) {
+        checkNumbering(words, OneValue{}, shape + ", one value");
+        checkNumbering(words, OneHome{}, shape + ", one home");
+        checkNumbering(words, support::WordHash(3), shape + ", keyed");
+    }
+}
+
+// The table doubles when a word would fill it beyond three quarters.
+TEST(WordIds, GrowsAtThreeQuarters)
+{
+    support::WordIds ids(support::WordHash(4));
+    EXPECT_EQ(ids.capacity(), 0U);
+    ids.intern("0");
+    const std::size_t first = ids.capacity();
+    EXPECT_EQ(first, support::WordIds::firstSlots / 4 * 3);
+    for (std::size_t i = 1; i < first; ++i) {
+        ids.intern(std::to_string(i));
+    }
+    EXPECT_EQ(ids.capacity(), first) << "full to three quarters";
+    ids.intern(std::to_string(first));
+    EXPECT_EQ(ids.capacity(), 2 * first) << "one word more";
+}
+
+// The caps that remain are bad input that names them, on either side of
+// each; the tests lower them so as not to need billions of words.
+TEST(WordIds, RefusesMoreWordsOrBytesThanItsCapsAndNamesThem)
+{
+    struct Cap {
+        std::size_t words;
+        std::size_t bytes;
+        std::size_t wordLength;
+        std::string message;
+    };
+    const std::vector<Cap> caps = {
+        {1, SIZE_MAX, 3, "more than 1 distinct words"},
+        {1000, SIZE_MAX, 3, "more than 1000 distinct words"},
+        {SIZE_MAX, std::size_t{1} << 20U, 100, "more than 1 MiB of distinct words"},
+    };
+    for (const Cap& cap : caps) {
+        SCOPED_TRACE(cap.message);
+        for (const bool batched : {false, true}) {
+            support::WordIds ids(support::WordHash(5), cap.words, cap.bytes);
+            std::vector<std::string> words;
+            try {
+                for (std::size_t i = 0;; ++i) {
+                    std::string word = std::to_string(i);
+                    word.resize(std::max(word.size(), cap.wordLength), '.');
+                    if (batched) {
+                        const std::vector<std::string_view> views = {word, word};
+                        std::vector<support::WordId> got(2);
+                        ids.intern(views, got);
+                        ASSERT_EQ(got[0], i);
+                        ASSERT_EQ(got[1], i);
+                    } else {
+                        ASSERT_EQ(ids.intern(word), i);
+                        ASSERT_EQ(ids.intern(word), i); // a repeat is never refused
+                    }
+                    words.push_back(word);
+                }
+            } catch (const support::BadInput& problem) {
+                EXPECT_EQ(problem.what(), cap.message);
+            }
+            if (cap.words != SIZE_MAX) {
+                EXPECT_EQ(words.size(), cap.words);
+            } else {
+                EXPECT_GT(words.size() * cap.wordLength, cap.bytes / 2);
+            }
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                ASSERT_EQ(ids.intern(words[i]), i); // still usable
+            }
+        }
+    }
+}
+
+// Records on either side of the long-length boundary and of a block's
+// end: each word read back whole, the ones after it too.
+TEST(WordStore, KeepsWordsAtEveryBoundary)
+{
+    constexpr std::size_t block = support::WordStore::blockSize;
+    constexpr std::size_t first = support::WordStore::firstBlock;
+    constexpr std::size_t shortHeader = support::WordStore::shortHeader;
+    constexpr std::size_t longHeader = support::WordStore::longHeader;
+    constexpr std::size_t longLength = support::WordStore::longLength;
+    const std::vector<std::vector<std::size_t>> cases = {
+        {0, 1, longLength - 1, longLength, longLength + 1},
+        {first - shortHeader - 3, 1}, // leaves 3 bytes: the next word starts a block
+        {first - longHeader, 1},      // fills the first block exactly
+        {first - longHeader + 1, 1},  // one byte more than it holds
+        {block - longHeader, 1},      // exactly a block of its own
+        {block - longHeader + 1, 1},  // larger than a block
+        {3 * block, 0},
+    };
+    for (const std::vector<std::size_t>& lengths : cases) {
+        support::WordStore store;
+        std::vector<std::string> words;
+        for (const std::size_t length : lengths) {
+            std::string word(length, 'a');
+            for (std::size_t i = 0; i < length; i += 97) {
+                word[i] = static_cast<char>('b' + i % 20);
+            }
+            if (length > 0) {
+                word.back() = 'z';
+            }
+            const std::uint32_t ref = store.add(word);
+            EXPECT_EQ(support::WordStore::wordIn(store.record(ref)), word);
+            EXPECT_EQ(support::WordStore::idIn(store.record(ref)), words.size());
+            words.push_back(word);
+        }
+        for (std::size_t id = 0; id < words.size(); ++id) {
+            ASSERT_EQ(store[static_cast<support::WordId>(id)], words[id])
+                << "length " << words[id].size();
+        }
+    }
+}
+
 // A million distinct words: many doublings of the table, many blocks.
 TEST(WordIds, GrowsThroughAMillionWords)
 {
@@ -347,31 +516,6 @@ TEST(IdSet, AgreesWithStdSet)
     EXPECT_FALSE(empty.contains(0));
     EXPECT_TRUE(empty.members().empty());
     EXPECT_TRUE(empty.begin() == empty.end());
-}
-
-// Each part runs once, whichever thread it lands on, and a part's failure
-// comes out on the calling thread only after every part has run.
-TEST(OnThreads, RunsEveryPartOnceAndPassesOnAFailure)
-{
-    for (const unsigned helpers : {0U, 1U, 5U}) {
-        std::vector<std::atomic<int>> runs(helpers + 1);
-        support::detail::onThreads(helpers, [&](unsigned me) { ++runs[me]; });
-        for (unsigned me = 0; me <= helpers; ++me) {
-            EXPECT_EQ(runs[me], 1) << "part " << me << " of " << helpers + 1;
-        }
-    }
-    std::vector<std::atomic<int>> runs(4);
-    EXPECT_THROW(support::detail::onThreads(3,
-                                            [&](unsigned me) {
-                                                ++runs[me];
-                                                if (me == 2) {
-                                                    throw std::bad_alloc();
-                                                }
-                                            }),
-                 std::bad_alloc);
-    for (const std::atomic<int>& run : runs) {
-        EXPECT_EQ(run, 1);
-    }
 }
 
 // The sort gives the order of std::sort over the same words, also through
@@ -429,6 +573,61 @@ TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
         got.emplace_back(ids[id]);
     }
     EXPECT_EQ(got, words);
+}
+
+// Groups on either side of each of the sort's thresholds: by comparison,
+// by LSD passes on the lower bytes, by the top byte in place.
+TEST(SortedByWord, AgreesWithStdSortAtEachThreshold)
+{
+    using Sorter = support::detail::WordSorter;
+    const std::vector<std::size_t> sizes = {2, Sorter::smallGroup - 1, Sorter::smallGroup,
+                                            Sorter::lowBytesGroup, Sorter::lowBytesGroup + 1};
+    for (const std::size_t size : sizes) {
+        for (const std::size_t prefix : {std::size_t{0}, std::size_t{8}, std::size_t{13}}) {
+            std::vector<std::string> words;
+            for (const std::string& tail : randomWords(size, 12, "ab\0\xfe"s, 11)) {
+                words.push_back(std::string(prefix, 'p') + tail);
+            }
+            support::WordIds ids;
+            support::WordIdList all;
+            for (const std::string& word : words) {
+                all.push_back(ids.intern(word));
+            }
+            std::sort(words.begin(), words.end());
+            std::vector<std::string> got;
+            for (const support::WordId id : support::sortedByWord(ids, all)) {
+                got.emplace_back(ids[id]);
+            }
+            ASSERT_EQ(got, words) << size << " words after a prefix of " << prefix;
+        }
+    }
+}
+
+// A sort takes one helper thread per wordsPerThread words, up to the
+// cores less one and mostHelpers.
+TEST(SortedByWord, TakesHelpersByItsThreshold)
+{
+    using Sorter = support::detail::WordSorter;
+    constexpr std::size_t per = Sorter::wordsPerThread;
+    struct Case {
+        std::size_t words;
+        std::size_t cores;
+        unsigned helpers;
+    };
+    const std::vector<Case> cases = {
+        {per - 1, 16, 0},
+        {per, 16, 1},
+        {2 * per - 1, 16, 1},
+        {2 * per, 16, 2},
+        {100 * per, 16, static_cast<unsigned>(Sorter::mostHelpers)},
+        {100 * per, 4, 3},
+        {100 * per, 1, 0},
+        {100 * per, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sorter::helpersFor(c.words, c.cores), c.helpers)
+            << c.words << " words, " << c.cores << " cores";
+    }
 }
 
 // Words read in batches get the numbers that one word at a time would get,

@@ -1,0 +1,19 @@
+// The number a word table gives a word, and lists of such numbers.
+//
+// Words are numbered densely, 0 for the first distinct word, 1 for the
+// next, so that a list of a million words read as numbers takes 4 MB and a
+// set of them is a bitset (id_set.hpp).
+#pragma once
+
+#include "support/large_arrays.hpp"
+
+#include <cstdint>
+
+namespace support {
+
+using WordId = std::uint32_t;
+
+// A list of word numbers, in huge pages once large.
+using WordIdList = LargeVector<WordId>;
+
+} // namespace support

@@ -1,0 +1,180 @@
+// The reading glue: words read from the input and numbered in a word table,
+// in batches, for the programs that read lists of words.
+//
+//     input ──word──► WordBatch: | bytes of batch words ... |  ends | e1 | e2 | ...
+//                     full ──► table.intern(views, ids) ──► take(ids of whole groups)
+//
+// The reader's views last only until it reads again, so each word is
+// copied into the batch's buffer until the batch is full; then the batch is
+// numbered at once (the table's pipeline, table.hpp). A batch holds whole
+// groups (a pair of words, say), so no group is split between two calls.
+// This is the one word header that includes the reader.
+#pragma once
+
+#include "support/input.hpp"
+#include "support/large_arrays.hpp"
+#include "support/words/detail/bytes.hpp"
+#include "support/words/id.hpp"
+#include "support/words/table.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+namespace detail {
+
+// Words taken one at a time from the reader, whose views last only until it
+// reads again, and numbered in batches: their bytes are copied here until a
+// batch is full, and their numbers are handed to `take`, as a span, in the
+// order the words came. A batch holds whole groups of `groupSize` words, so
+// that no group is split between two calls.
+template <class Table, class Take>
+class WordBatch {
+  public:
+    WordBatch(Table& words, std::size_t groupSize, Take take)
+        : words_(words), take_(std::move(take)),
+          full_(std::max(groupSize, Table::batch / groupSize * groupSize))
+    {
+        bytes_.resize(full_ * 16);
+        ends_.reserve(full_);
+        views_.reserve(full_);
+        ids_.resize(full_);
+    }
+
+    void add(std::string_view word)
+    {
+        if (word.size() > bytes_.size() - used_) {
+            bytes_.resize(std::max(2 * bytes_.size(), used_ + word.size()));
+        }
+        detail::copyWord(bytes_.data() + used_, word);
+        used_ += word.size();
+        ends_.push_back(used_);
+        if (ends_.size() == full_) {
+            number();
+        }
+    }
+
+    // Numbers the words added since the last batch.
+    void number()
+    {
+        views_.clear();
+        std::size_t start = 0;
+        for (const std::size_t end : ends_) {
+            views_.emplace_back(bytes_.data() + start, end - start);
+            start = end;
+        }
+        const std::span<WordId> ids = std::span(ids_).first(views_.size());
+        words_.intern(views_, ids);
+        take_(std::span<const WordId>(ids));
+        used_ = 0;
+        ends_.clear();
+    }
+
+  private:
+    Table& words_;
+    Take take_;
+    std::size_t full_;        // the words of a full batch
+    std::vector<char> bytes_; // the words of the batch, up to used_
+    std::size_t used_ = 0;
+    std::vector<std::size_t> ends_;
+    std::vector<std::string_view> views_;
+    std::vector<WordId> ids_;
+};
+
+// Numbers the next `count` groups of words from `input` in batches, each
+// batch's numbers handed to `take` as one span of whole groups. A word that
+// is missing is bad input naming it as `field` i `tail`.
+template <class Table, class Take>
+void readWordBatches(Input& input, Table& words, std::int64_t count,
+                     std::initializer_list<std::string_view> fields, std::string_view tail,
+                     Take take)
+{
+    // Every word but the last takes a byte of its own and one of whitespace.
+    reserveFor(words, input, count * std::ssize(fields), 2);
+    detail::WordBatch batch(words, fields.size(), std::move(take));
+    for (std::int64_t group = 1; group <= count; ++group) {
+        for (const std::string_view field : fields) {
+            batch.add(input.word(field, group, tail));
+        }
+    }
+    batch.number();
+}
+
+} // namespace detail
+
+// The next `count` groups of words from `input` (none when `count` is 0 or
+// less), each group one word for each of `fields`, all numbered in `words`;
+// each group's numbers are handed to `take` as a span, in field order, as
+// the groups come. A word that is missing is bad input naming it as `field`
+// i `tail` ("word 3 of the first list"). The words are numbered in batches,
+// for the speed that gives.
+template <class Table, class Take>
+void readWordGroups(Input& input, Table& words, std::int64_t count,
+                    std::initializer_list<std::string_view> fields, std::string_view tail,
+                    Take take)
+{
+    const std::size_t groupSize = fields.size();
+    detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> ids) {
+        for (std::size_t group = 0; group < ids.size(); group += groupSize) {
+            take(ids.subspan(group, groupSize));
+        }
+    });
+}
+
+// The next `count` groups of words from `input`, as readWordGroups reads
+// them, as one list of numbers: group i's word for field f is at
+// i * fields.size() + f.
+template <class Table>
+WordIdList readWords(Input& input, Table& words, std::int64_t count,
+                     std::initializer_list<std::string_view> fields, std::string_view tail = {})
+{
+    WordIdList ids;
+    // Every word but the last takes a byte of its own and one of whitespace.
+    reserveFor(ids, input, count * std::ssize(fields), 2);
+    detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> batch) {
+        ids.insert(ids.end(), batch.begin(), batch.end());
+    });
+    return ids;
+}
+
+// One line of a counted list of lines: the integer it starts with, and the
+// number in a word table of the name that follows it.
+struct CountAndName {
+    int count;
+    WordId name;
+};
+
+// The next `lines` lines of integer and name (none when `lines` is 0 or
+// less): for line i, the integer `what` i, then the rest of its line, of
+// which `name(rest, i)` makes the name (or refuses the input). The names are
+// numbered in `words`, in batches, for the speed that gives.
+template <class Table, class Name>
+LargeVector<CountAndName> readCountsAndNames(Input& input, Table& words, std::int64_t lines,
+                                             std::string_view what, Name name)
+{
+    LargeVector<CountAndName> read;
+    // A line holds at least a digit and the byte after it.
+    reserveFor(read, input, lines, 2);
+    reserveFor(words, input, lines, 2);
+    std::size_t named = 0;
+    detail::WordBatch batch(words, 1, [&](std::span<const WordId> ids) {
+        for (const WordId id : ids) {
+            read[named++].name = id;
+        }
+    });
+    for (std::int64_t line = 1; line <= lines; ++line) {
+        read.push_back({input.integer(what, line), 0});
+        batch.add(name(input.restOfLine(), line));
+    }
+    batch.number();
+    return read;
+}
+
+} // namespace support
