@@ -590,3 +590,49 @@ TEST(InputBytesLeft, KnownForMemoryAndFilesOnly)
     support::Input fromPipe(pipe.readEnd());
     EXPECT_EQ(fromPipe.bytesLeftAtMost(), std::nullopt);
 }
+
+// Where the reader stands at or past the end of a regular file (a file
+// opened at an offset beyond its end), nothing is left.
+TEST(InputBytesLeft, AtAndPastTheEndOfAFile)
+{
+    const testfd::TemporaryFile file("12345");
+    struct Case {
+        off_t offset;
+        std::optional<std::size_t> left;
+    };
+    const std::vector<Case> cases = {{4, 1U}, {5, 0U}, {6, std::nullopt}, {1000, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        ASSERT_EQ(::lseek(file.fd(), c.offset, SEEK_SET), c.offset);
+        const support::Input input(file.fd());
+        EXPECT_EQ(input.bytesLeftAtMost(), c.left);
+    }
+}
+
+// A count below its least value is refused with both numbers; the least
+// value itself is taken.
+TEST(InputCount, TakesTheLeastValueAndRefusesOneBelowIt)
+{
+    struct Case {
+        std::string_view token;
+        int minimum;
+        std::optional<std::string_view> refusal;
+    };
+    const std::vector<Case> cases = {
+        {"1", 1, std::nullopt},
+        {"0", 1, "the count n must be 1 or more, not 0"},
+        {"0", 0, std::nullopt},
+        {"-1", 0, "the count n must be 0 or more, not -1"},
+        {"-2147483648", 0, "the count n must be 0 or more, not -2147483648"},
+        {"2147483647", 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        support::Input input(c.token);
+        if (c.refusal) {
+            EXPECT_EQ(refusalOf([&] { input.count("the count n", c.minimum); }), *c.refusal);
+        } else {
+            EXPECT_EQ(std::to_string(input.count("the count n", c.minimum)), c.token);
+        }
+    }
+}
