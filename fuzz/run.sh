@@ -108,8 +108,14 @@ for program in "${programs[@]}"; do
     folder=$work/$program
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$folder/log" | tail -n 1)
     status=$(cat "$folder/status" 2>/dev/null || echo "none")
-    if [[ $status == 0 ]] && [[ -z $(ls -A "$folder/findings") ]]; then
-        printf '%-18s %10s executions, nothing found\n' "$program" "${runs:-?}"
+    # libFuzzer also saves the slowest input of a run that took over 10 s
+    # (slow-unit-*), which is no failure: a hang is one past -timeout. A
+    # machine paused under the run (a virtual machine's snapshot) makes one.
+    slow=$(find "$folder/findings" -name 'slow-unit-*' | wc -l)
+    found=$(find "$folder/findings" -type f ! -name 'slow-unit-*' | wc -l)
+    if [[ $status == 0 ]] && ((found == 0)); then
+        printf '%-18s %10s executions, nothing found%s\n' "$program" "${runs:-?}" \
+            "$( ((slow == 0)) || echo " (its slowest input is kept in $folder/findings)")"
         continue
     fi
     failed=1
@@ -117,7 +123,7 @@ for program in "${programs[@]}"; do
         "$program" "${runs:-?}" "$status" "$folder/log"
     grep -E '^(fuzz: |==[0-9]+==ERROR|SUMMARY)|runtime error' "$folder/log" | head -n 5 | sed 's/^/    /'
     for finding in "$folder/findings"/*; do
-        [[ -e $finding ]] || continue
+        [[ -e $finding && $finding != */slow-unit-* ]] || continue
         echo "    input: $finding ($(wc -c <"$finding") bytes), starting:"
         head -c 160 "$finding" | od -An -c | sed 's/^/      /'
     done
@@ -126,6 +132,9 @@ done
 if ((failed)); then
     echo "fuzz/run.sh: findings above; the scratch folder $work is kept" >&2
     exit 1
+fi
+if [[ -n $(find "$work" -path '*/findings/slow-unit-*') ]]; then
+    keep=1 # the slow inputs named above
 fi
 
 # The merge: into an empty folder, so that what is kept is the minimized
@@ -163,7 +172,7 @@ if ((merge)); then
     done
 fi
 
-if [[ -z ${FUZZ_WORK:-} ]]; then
+if [[ -z ${FUZZ_WORK:-} && -z ${keep:-} ]]; then
     rm -rf "$work"
 fi
 echo "fuzz/run.sh: every target ran ${seconds} s with nothing found"
