@@ -17,9 +17,10 @@
 #           made, the fewest that reach all the coverage they reach together.
 #           The corpus stays a few hundred small files a target.
 #
-# The longer campaign, run by hand now and then (not in CI), ten minutes a
-# target, three quarters of an hour in all with four at a time, and at least
-# a million executions for every target on a machine like the one CI uses:
+# The longer campaign, run by hand now and then (not in CI): ten minutes a
+# target, four at a time, so about half an hour in all, which reaches well
+# over a million executions for every target on a machine like the one CI
+# uses; then the merge, and the corpus it leaves is committed:
 #
 #   cmake --preset fuzz && cmake --build --preset fuzz
 #   FUZZ_SECONDS=600 bash fuzz/run.sh --merge build-fuzz
