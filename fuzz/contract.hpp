@@ -12,12 +12,14 @@
 #include "support/input.hpp"
 #include "support/run.hpp"
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +70,25 @@ inline std::string_view asText(std::span<const std::uint8_t> data)
 {
     // The bytes are the same either way; libFuzzer hands them over unsigned.
     return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+// The first five integers of `bytes`, the header o n m t h that lesson-grid
+// and subject-tally both begin with, or nothing when they are not there. Their
+// targets pass over headers that ask for large arrays, which the case files
+// cover at the limits: under the sanitizers a run that makes and walks
+// millions of cells costs a thousand small ones.
+inline std::optional<std::array<int, 5>> lessonHeader(std::string_view bytes)
+{
+    support::Input input(bytes);
+    std::array<int, 5> header{};
+    try {
+        for (int& value : header) {
+            value = input.integer("header value");
+        }
+    } catch (const support::BadInput&) {
+        return std::nullopt;
+    }
+    return header;
 }
 
 // Aborts unless the outcome is one that any run may end with.

@@ -1,9 +1,8 @@
 // lesson-grid on arbitrary bytes: every run keeps the contract of
 // fuzz/contract.hpp. Inputs whose header asks for a large grid are passed
-// over: under the sanitizers a grid of millions of cells takes seconds to
-// write, which would leave time for a few thousand runs in all, and a small
-// grid is read, marked and written by the same code. The case files hold the
-// grids at the size limit.
+// over (see fuzz::lessonHeader): a grid of millions of cells takes seconds to
+// write under the sanitizers, and a small grid is read, marked and written by
+// the same code. The case files hold the grids at the size limit.
 
 #include "lesson-grid/lesson-grid.cpp" // NOLINT(bugprone-suspicious-include): the target runs the program itself
 
@@ -17,21 +16,17 @@ namespace {
 
 constexpr std::int64_t largestGridRun = std::int64_t{1} << 16;
 
-// True when the header is five integers whose n and m give a grid of more
-// cells than a fuzzing run should write (negative ones are refused at once).
+// True when the header gives a grid of more cells than a fuzzing run should
+// write (negative n or m are refused at once, so they run).
 bool asksForLargeGrid(std::string_view bytes)
 {
-    support::Input input(bytes);
-    try {
-        input.integer("o");
-        const int n = input.integer("n");
-        const int m = input.integer("m");
-        input.integer("t");
-        input.integer("h");
-        return n >= 0 && m >= 0 && (std::int64_t{n} + 1) * (std::int64_t{m} + 1) > largestGridRun;
-    } catch (const support::BadInput&) {
+    const auto header = fuzz::lessonHeader(bytes);
+    if (!header) {
         return false;
     }
+    const int n = (*header)[1];
+    const int m = (*header)[2];
+    return n >= 0 && m >= 0 && (std::int64_t{n} + 1) * (std::int64_t{m} + 1) > largestGridRun;
 }
 
 } // namespace

@@ -87,4 +87,31 @@ TEST(SharedLanguages, ReadsCrLfLinesAsLfLines)
     EXPECT_EQ(crlf.output, lf.output);
 }
 
+// The running maximum starts at 0 and the running minimum at 100000, so a
+// last count of 1 is the largest there is and one of 99999 the smallest,
+// while 0 never becomes the largest and 100000 never the smallest; each name
+// below is given twice, its second count the one that counts.
+TEST(SharedLanguages, TheStartingValuesOfTheRunningMaximumAndMinimum)
+{
+    struct Case {
+        std::vector<Entry> entries;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {{{7, "Latin"}, {1, "Latin"}}, "Latin\nLatin"},
+        {{{7, "Latin"}, {0, "Latin"}}, "Latin\nNINCS"},
+        {{{7, "Latin"}, {-1, "Latin"}}, "Latin\nNINCS"},
+        {{{7, "Latin"}, {99999, "Latin"}}, "Latin\nLatin"},
+        {{{7, "Latin"}, {100000, "Latin"}}, "NINCS\nLatin"},
+        {{{7, "Latin"}, {100001, "Latin"}}, "NINCS\nLatin"},
+    };
+    for (const Case& c : cases) {
+        const std::string input = inputOf(c.entries, "\n");
+        SCOPED_TRACE(input);
+        const support::Outcome outcome = support::runInMemory(run, input);
+        EXPECT_EQ(outcome.refusal, std::nullopt);
+        EXPECT_EQ(outcome.output, c.output);
+    }
+}
+
 } // namespace

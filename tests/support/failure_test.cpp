@@ -14,6 +14,15 @@ namespace {
 
 using namespace std::string_literals;
 
+std::string times(const std::string& text, int count)
+{
+    std::string repeated;
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 struct QuoteCase {
     std::string name;
     std::string text;
@@ -23,15 +32,15 @@ struct QuoteCase {
 
 TEST(Quoted, EscapesAndCuts)
 {
+    const std::string a36(36, 'a');
+    const std::string a37(37, 'a');
     const std::string a38(38, 'a');
     const std::string a39(39, 'a');
     const std::string a40(40, 'a');
     const std::string smiley = "\xf0\x9f\x98\x80"; // four bytes
+    const std::string euro = "\xe2\x82\xac";       // three bytes
     const std::string eAcute = "\xc3\xa9";         // two bytes
-    std::string escapedLineFeeds;
-    for (int i = 0; i < 40; ++i) {
-        escapedLineFeeds += "\\x0a";
-    }
+    const std::string escapedLineFeeds = times("\\x0a", 40);
     const std::vector<QuoteCase> cases = {
         {"plain", "abc", "abc", false},
         {"empty", "", "", false},
@@ -43,11 +52,21 @@ TEST(Quoted, EscapesAndCuts)
         // The limit of 40 bytes: at it, and one past it.
         {"40 bytes", a40, a40, false},
         {"41 bytes", a40 + "b", a40, true},
-        // A character across the cut is left out whole.
+        // A character across the cut is left out whole, wherever the cut
+        // falls in it: after its first, second or third byte.
         {"2-byte character ending at 40", a38 + eAcute, a38 + eAcute, false},
         {"2-byte character across 40", a39 + eAcute, a39, true},
         {"2-byte character starting at 40", a40 + eAcute, a40, true},
-        {"4-byte character across 40", a38 + smiley, a38, true},
+        {"3-byte character ending at 40", a37 + euro, a37 + euro, false},
+        {"3-byte character, 2 bytes before the cut", a38 + euro + "z", a38, true},
+        {"3-byte character, 1 byte before the cut", a39 + euro, a39, true},
+        {"4-byte character ending at 40", a36 + smiley, a36 + smiley, false},
+        {"4-byte character, 3 bytes before the cut", a37 + smiley, a37, true},
+        {"4-byte character, 2 bytes before the cut", a38 + smiley, a38, true},
+        {"4-byte character, 1 byte before the cut", a39 + smiley + "z", a39, true},
+        {"4-byte character starting at 40", a40 + smiley, a40, true},
+        {"one byte, then 4-byte characters only", std::string("a").append(times(smiley, 10)),
+         std::string("a").append(times(smiley, 9)), true},
         // Escapes do not count against the limit: it counts input bytes.
         {"40 line feeds", std::string(40, '\n'), escapedLineFeeds, false},
         {"41 line feeds", std::string(41, '\n'), escapedLineFeeds, true},

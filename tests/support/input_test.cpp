@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,16 +41,38 @@ struct Source {
 };
 
 // Chunks of 1 and 3 bytes put a read boundary inside nearly every token and
-// between every CR and its LF.
+// between every CR and its LF; a file read 8 bytes at a time ends each read
+// where the reader's eight-byte steps reach.
 constexpr std::array sources = {
     Source{"memory", Kind::memory, 0},
     Source{"file, 1-byte chunks", Kind::file, 1},
     Source{"file, 3-byte chunks", Kind::file, 3},
+    Source{"file, 8-byte chunks", Kind::file, 8},
     Source{"file, default chunks", Kind::file, support::Input::defaultChunkSize},
     Source{"pipe, 1-byte chunks", Kind::pipe, 1},
     Source{"pipe, 3-byte chunks", Kind::pipe, 3},
     Source{"pipe, 7-byte chunks", Kind::pipe, 7},
     Source{"pipe, default chunks", Kind::pipe, support::Input::defaultChunkSize},
+};
+
+// `bytes` copied to a heap block of its size and no more: a std::string
+// would have its terminating zero and often more room after the bytes.
+class ExactCopy {
+  public:
+    explicit ExactCopy(std::string_view bytes)
+        : block_(std::make_unique_for_overwrite<char[]>(bytes.size())), size_(bytes.size())
+    {
+        std::copy(bytes.begin(), bytes.end(), block_.get());
+    }
+
+    [[nodiscard]] std::string_view bytes() const
+    {
+        return {block_.get(), size_};
+    }
+
+  private:
+    std::unique_ptr<char[]> block_;
+    std::size_t size_;
 };
 
 // Calls `use` with a reader over `bytes` that come from `source`.
@@ -56,7 +81,10 @@ void withReader(const Source& source, std::string_view bytes, Use use)
 {
     switch (source.kind) {
     case Kind::memory: {
-        support::Input input(bytes);
+        // A copy in a heap block of exactly its size, with nothing after it,
+        // so that the sanitizer build sees any read past the last byte.
+        const ExactCopy copy(bytes);
+        support::Input input(copy.bytes());
         use(input);
         return;
     }
@@ -235,6 +263,60 @@ TEST(InputInteger, TheEndInEveryPosition)
                 // Asking again after the end gives the end again, not a read.
                 EXPECT_EQ(input.wordOrEmpty(), "");
             });
+        }
+    }
+}
+
+// The reader takes eight bytes at a time where at least eight are left: the
+// digits of an integer after its sign, and the bytes of a word. Tokens of
+// every length up to 20 that end with the input, after a sign or none and
+// after up to 8 bytes of whitespace, so that the bytes left when a step
+// would start are every number from 0 to 20, 7 and 8 among them.
+TEST(InputFastPaths, TokensThatEndWhereTheInputEnds)
+{
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (std::size_t length = 1; length <= 20; ++length) {
+            for (std::size_t lead = 0; lead <= 8; ++lead) {
+                const std::string space(lead, ' ');
+                // 1, 12, ..., 1234567890, 12345678901, ...: from 11 digits on
+                // above the range, like any larger number.
+                std::string digits;
+                for (std::size_t i = 0; i < length; ++i) {
+                    digits += static_cast<char>('0' + (i + 1) % 10);
+                }
+                const std::string word(length, 'w');
+                for (const std::string_view sign : {"", "-", "+"}) {
+                    const std::string token = std::string(sign) + digits;
+                    SCOPED_TRACE("'" + space + token + "'");
+                    withReader(source, space + token, [&](support::Input& input) {
+                        if (length <= 10) {
+                            const std::int64_t magnitude = std::stoll(digits);
+                            EXPECT_EQ(input.integer("number", 1),
+                                      sign == "-" ? -magnitude : magnitude);
+                        } else {
+                            EXPECT_EQ(refusalOf([&input] { input.integer("number", 1); }),
+                                      "number 1: '" + token +
+                                          "' is outside the signed 32-bit range");
+                        }
+                        EXPECT_EQ(input.wordOrEmpty(), "");
+                    });
+                }
+                SCOPED_TRACE("'" + space + word + "'");
+                withReader(source, space + word, [&](support::Input& input) {
+                    EXPECT_EQ(input.word("word", 1), word);
+                    EXPECT_EQ(input.wordOrEmpty(), "");
+                });
+                withReader(source, space + word, [&](support::Input& input) {
+                    EXPECT_EQ(refusalOf([&input] { input.integer("number", 1); }),
+                              "number 1: '" + word + "' is not an integer");
+                });
+                // A token that is digits for 8 bytes or more and then not.
+                withReader(source, space + digits + "x", [&](support::Input& input) {
+                    EXPECT_EQ(refusalOf([&input] { input.integer("number", 1); }),
+                              "number 1: '" + digits + "x' is not an integer");
+                });
+            }
         }
     }
 }
@@ -507,4 +589,50 @@ TEST(InputBytesLeft, KnownForMemoryAndFilesOnly)
     ASSERT_TRUE(testfd::writeAll(pipe.writeEnd(), "1 2 3"));
     support::Input fromPipe(pipe.readEnd());
     EXPECT_EQ(fromPipe.bytesLeftAtMost(), std::nullopt);
+}
+
+// Where the reader stands at or past the end of a regular file (a file
+// opened at an offset beyond its end), nothing is left.
+TEST(InputBytesLeft, AtAndPastTheEndOfAFile)
+{
+    const testfd::TemporaryFile file("12345");
+    struct Case {
+        off_t offset;
+        std::optional<std::size_t> left;
+    };
+    const std::vector<Case> cases = {{4, 1U}, {5, 0U}, {6, std::nullopt}, {1000, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        ASSERT_EQ(::lseek(file.fd(), c.offset, SEEK_SET), c.offset);
+        const support::Input input(file.fd());
+        EXPECT_EQ(input.bytesLeftAtMost(), c.left);
+    }
+}
+
+// A count below its least value is refused with both numbers; the least
+// value itself is taken.
+TEST(InputCount, TakesTheLeastValueAndRefusesOneBelowIt)
+{
+    struct Case {
+        std::string_view token;
+        int minimum;
+        std::optional<std::string_view> refusal;
+    };
+    const std::vector<Case> cases = {
+        {"1", 1, std::nullopt},
+        {"0", 1, "the count n must be 1 or more, not 0"},
+        {"0", 0, std::nullopt},
+        {"-1", 0, "the count n must be 0 or more, not -1"},
+        {"-2147483648", 0, "the count n must be 0 or more, not -2147483648"},
+        {"2147483647", 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        support::Input input(c.token);
+        if (c.refusal) {
+            EXPECT_EQ(refusalOf([&] { input.count("the count n", c.minimum); }), *c.refusal);
+        } else {
+            EXPECT_EQ(std::to_string(input.count("the count n", c.minimum)), c.token);
+        }
+    }
 }

@@ -140,4 +140,43 @@ TEST(CountPairsSummingTo, LongListsOfThePowersOfTwo)
     expectCountedLikeEveryPair(distinct, powers, "random, no value twice");
 }
 
+// The tally of a sorted list, each value beside its count, for lists of
+// up to three runs whose lengths lie on both sides of the powers of two at
+// which the search for a run's end doubles its step, the run last in the
+// list among them; with eight copies or more of each value on average the
+// runs are found by that search, with fewer in one pass.
+TEST(TallySorted, RunsOfEveryLengthAroundThePowersOfTwo)
+{
+    const std::vector<int> lengths = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33};
+    std::vector<std::vector<int>> shapes;
+    for (const int first : lengths) {
+        shapes.push_back({first});
+        for (const int second : lengths) {
+            shapes.push_back({first, second});
+            shapes.push_back({first, second, 1});
+            shapes.push_back({1, first, second});
+        }
+    }
+    for (const std::vector<int>& runs : shapes) {
+        support::LargeVector<int> sorted;
+        int value = -3;
+        for (const int length : runs) {
+            sorted.insert(sorted.end(), static_cast<std::size_t>(length), value);
+            value += 5;
+        }
+        std::string name;
+        for (const int length : runs) {
+            name += std::to_string(length) + " ";
+        }
+        SCOPED_TRACE("runs of " + name);
+        const support::detail::Tally tally = support::detail::tallySorted(sorted);
+        ASSERT_EQ(tally.values.size(), runs.size());
+        ASSERT_EQ(tally.counts.size(), runs.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(tally.values[i], -3 + 5 * static_cast<int>(i));
+            EXPECT_EQ(tally.counts[i], runs[i]);
+        }
+    }
+}
+
 } // namespace

@@ -334,6 +334,8 @@ TEST(Wrapped, BreaksAtTheLastSpaceThatFitsIn78Columns)
 {
     const std::string x39(39, 'x');
     const std::string x38(38, 'x');
+    const std::string x34(34, 'x');
+    const std::string x35(35, 'x');
     const std::string x100(100, 'x');
     struct Case {
         std::string_view name;
@@ -348,6 +350,15 @@ TEST(Wrapped, BreaksAtTheLastSpaceThatFitsIn78Columns)
         {"79 columns", x39 + " " + x39, 0, x39 + "\n" + x39},
         {"indented", x39 + " " + x39 + " a", 4, x39 + "\n    " + x39 + " a"},
         {"a word longer than a line stays whole", "a " + x100 + " b", 0, "a\n" + x100 + "\nb"},
+        // The first word of the paragraph, or of a line, goes where it is,
+        // however long: no line is left empty.
+        {"a first word longer than a line", x100 + " b", 0, x100 + "\nb"},
+        {"indented lines of words longer than a line", x100 + " " + x100, 4,
+         x100 + "\n    " + x100},
+        {"exactly 78 columns after the indent", x39 + " " + x39 + " " + x34, 4,
+         x39 + "\n    " + x39 + " " + x34},
+        {"79 columns after the indent", x39 + " " + x39 + " " + x35, 4,
+         x39 + "\n    " + x39 + "\n    " + x35},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
