@@ -155,9 +155,8 @@ void step(const int* values, const int* counts, Fingers& fingers)
 // the fingers of four sums at a time, stepped in turn. Each step of one
 // sum's fingers waits for the step before it, but the steps of different
 // sums do not wait for each other, so the processor overlaps them. Four
-// overlap best where no value repeats (with two, the counting takes half as
-// long again) and as well as three where values repeat; with more, the
-// fingers no longer fit the processor's registers and it slows again.
+// overlap best: with more, the fingers no longer fit the processor's
+// registers (bench/micro: pairs).
 template <bool repeats>
 std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::int64_t> sums)
 {
