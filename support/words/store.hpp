@@ -16,7 +16,8 @@
 // word's number, so that one visit to the record finds both the word and
 // its number. Records start on 8 bytes, so that 32 bits reach 32 GiB of
 // words, and a slot stays 8 bytes; a word of nine bytes, about the usual,
-// takes 16 bytes and 4 in refs_.
+// takes 16 bytes and 4 in refs_. The one-byte length is kept for memory,
+// not speed: with a length of four bytes that word would take 24.
 //
 // Memory that a table has outgrown is handed to the store (keepForWords):
 // its 2 MB pieces become blocks, so that words mostly fill pages the
