@@ -198,7 +198,7 @@ class WordStore {
     }
 
     // Starts fetching the record that `ref` names, and the bytes where the
-    // word ends if it is `length` bytes long: a table lookup knows the
+    // word ends if it is `length` bytes long (none more for 0): a table lookup knows the
     // length of the word it looks for, which the stored word has unless
     // their tags agree by chance. The second address is kept inside the
     // record's block, so that it is in the store's memory whatever the
@@ -209,7 +209,7 @@ class WordStore {
         const std::size_t offset = std::size_t{ref & ((1U << offsetBits) - 1)} * unit;
         __builtin_prefetch(block.start + offset);
         const std::size_t end = offset + headerFor(length) + length;
-        if (end < block.size) {
+        if (length > 0 && end < block.size) {
             __builtin_prefetch(block.start + end);
         }
     }

@@ -340,9 +340,14 @@ void checkNumbering(const std::vector<std::string>& words, const Hash& hash,
     }
     support::BasicWordIds<Hash> single(hash);
     support::BasicWordIds<Hash> batched(hash);
+    support::BasicWordIds<Hash> plain(hash);
+    plain.fetchWordEnds(false);
     const std::vector<std::string_view> views(words.begin(), words.end());
     std::vector<support::WordId> got(words.size());
     batched.intern(views, got);
+    std::vector<support::WordId> gotPlain(words.size());
+    plain.intern(views, gotPlain);
+    ASSERT_EQ(gotPlain, got) << what << ", no fetch of word ends";
     for (std::size_t i = 0; i < words.size(); ++i) {
         ASSERT_EQ(single.intern(words[i]), expected.at(words[i])) << what << ", word " << i;
         ASSERT_EQ(got[i], expected.at(words[i])) << what << ", batch, word " << i;
