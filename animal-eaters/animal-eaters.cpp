@@ -21,8 +21,8 @@ constexpr support::About about = {
     .name = "animal-eaters",
     .summary = "The animals whose food is itself an animal of the list.",
     .reads = "n, then n pairs of words, each an animal and what it eats.",
-    .writes = "the number of animals whose food stands first in some pair, then each of them "
-              "once, in byte-wise order, on a line of its own.",
+    .writes = "the number of distinct animals whose food stands first in some pair, then each "
+              "of them once, in byte-wise order, on a line of its own.",
     .example = "3  cat mouse  mouse cheese  owl mouse",
     .exampleOutput = "2\ncat\nowl\n",
 };

@@ -1,6 +1,6 @@
 // gen: writes one benchmark input on standard output.
 //
-//   gen PROGRAM SHAPE ITEMS [WORDS-FILE]
+//   gen [--counts FILE] PROGRAM SHAPE ITEMS [WORDS-FILE]
 //   gen fraction-product CASE
 //
 // The same arguments always give the same bytes (the random source is
@@ -14,6 +14,18 @@
 //   long-prefix  (word programs) words of 68 bytes that share their first 60
 //   colliding    (word programs) the words of WORDS-FILE, one a line, that
 //                share one std::hash value (see colliding-words.cpp)
+//   vocab-1k, vocab-100k
+//                (word programs) words of 3 to 12 bytes drawn at random
+//                from 10^3 or 10^5 distinct words
+//   zipf-100k    (word programs) words drawn from 10^5 distinct words, the
+//                k-th most common with a weight of 1/k
+//   short-words, long-words
+//                (word programs) words of 4 or of 24 bytes, drawn like the
+//                typical ones
+//   recent-mix   (word programs) half of the words new, half repeats of one
+//                of the last 1000 new ones
+// With --counts FILE, it also writes to FILE, as JSON, how many words the
+// input holds and how many distinct ones (0 and 0 for inputs of numbers).
 // Written in C++ rather than a script so that ten million items take a
 // fraction of a second, not half a minute.
 
@@ -213,11 +225,6 @@ Words wordsOfFile(const std::string& path)
     return words;
 }
 
-const std::string& pick(Random& random, const Words& words)
-{
-    return words[random.below(words.size())];
-}
-
 // lesson-grid and subject-tally: the header "o n m t h", then o records
 // "ts tts nap ora".
 void lessonGrid(Writer& out, Random& random, const std::string& shape, std::size_t items)
@@ -276,124 +283,261 @@ void subjectTally(Writer& out, Random& random, const std::string& shape, std::si
     }
 }
 
-// The words of the word programs' inputs, drawn from a vocabulary of
-// `size` words: all different for "distinct" (size is then the number of
-// draws), one word for "equal", the shape's words otherwise.
-struct Draw {
-    Words vocabulary;
-    bool inTurn = false; // each word once, in turn, rather than at random
-
-    const std::string& next(Random& random, std::size_t i) const
-    {
-        return inTurn ? vocabulary[i % vocabulary.size()] : pick(random, vocabulary);
-    }
+// How the words of a shape are drawn from its vocabulary.
+enum class Order {
+    atRandom,  // each draw any word, all alike
+    inTurn,    // each word once, in turn
+    zipf,      // the k-th word with a weight of 1/k
+    recentMix, // half of the draws a new word, half a repeat of one of the last new ones
 };
 
+// The words of the word programs' inputs, drawn from a vocabulary, and a
+// count of the distinct words drawn, so that the bench knows how many
+// distinct words a program must keep.
+class Draw {
+  public:
+    Draw(Words vocabulary, Order order) : vocabulary_(std::move(vocabulary)), order_(order)
+    {
+        used_.resize(vocabulary_.size());
+        if (order_ == Order::zipf) {
+            double total = 0;
+            for (std::size_t k = 1; k <= vocabulary_.size(); ++k) {
+                total += 1 / static_cast<double>(k);
+                cumulative_.push_back(total);
+            }
+        }
+    }
+
+    const Words& vocabulary() const
+    {
+        return vocabulary_;
+    }
+
+    bool inTurn() const
+    {
+        return order_ == Order::inTurn;
+    }
+
+    bool atRandom() const
+    {
+        return order_ == Order::atRandom;
+    }
+
+    // Word `index` of the vocabulary, counted as drawn.
+    const std::string& at(std::size_t index)
+    {
+        if (!used_[index]) {
+            used_[index] = true;
+            ++distinct_;
+        }
+        return vocabulary_[index];
+    }
+
+    // The i-th draw.
+    const std::string& next(Random& random, std::size_t i)
+    {
+        switch (order_) {
+        case Order::inTurn:
+            return at(i % vocabulary_.size());
+        case Order::zipf: {
+            const double point =
+                static_cast<double>(random.next() >> 11U) * 0x1p-53 * cumulative_.back();
+            const auto found = std::upper_bound(cumulative_.begin(), cumulative_.end(), point);
+            return at(std::min(static_cast<std::size_t>(found - cumulative_.begin()),
+                               vocabulary_.size() - 1));
+        }
+        case Order::recentMix: {
+            constexpr std::size_t recent = 1000;
+            if (fresh_ == 0 || (fresh_ < vocabulary_.size() && random.below(2) == 0)) {
+                return at(fresh_++);
+            }
+            return at(fresh_ - 1 - random.below(std::min(fresh_, recent)));
+        }
+        case Order::atRandom:
+            break;
+        }
+        return at(random.below(vocabulary_.size()));
+    }
+
+    std::size_t distinct() const
+    {
+        return distinct_;
+    }
+
+  private:
+    Words vocabulary_;
+    Order order_;
+    std::vector<double> cumulative_;
+    std::vector<bool> used_;
+    std::size_t distinct_ = 0;
+    std::size_t fresh_ = 0; // recentMix: the vocabulary's words drawn so far are [0, fresh_)
+};
+
+// The shapes of the word programs beyond the typical one: a vocabulary of
+// a size fixed apart from the items, or words of one length.
+struct WordShape {
+    std::size_t vocabulary = 0; // 0: as the program's typical data has it
+    Order order = Order::atRandom;
+    std::size_t shortest = 3;
+    std::size_t longest = 12;
+};
+
+const std::map<std::string, WordShape>& wordShapes()
+{
+    static const std::map<std::string, WordShape> shapes = {
+        {"vocab-1k", {1000, Order::atRandom}},        {"vocab-100k", {100000, Order::atRandom}},
+        {"zipf-100k", {100000, Order::zipf}},         {"short-words", {0, Order::atRandom, 4, 4}},
+        {"long-words", {0, Order::atRandom, 24, 24}}, {"recent-mix", {0, Order::recentMix}},
+    };
+    return shapes;
+}
+
+// The draw of a shape: all words different for "distinct" (`items` draws in
+// turn), one word for "equal", a vocabulary of `size` words for the
+// program's typical data and the shapes drawn like it.
 Draw draw(Random& random, const std::string& shape, std::size_t size, std::size_t items,
           const std::string& wordsFile)
 {
     if (shape == "distinct") {
-        return {distinctWords(random, items, 3, 12), true};
+        return {distinctWords(random, items, 3, 12), Order::inTurn};
     }
     if (shape == "equal") {
-        return {{"English"}, true};
+        return {{"English"}, Order::inTurn};
     }
     if (shape == "long-prefix") {
-        return {prefixWords(random, size), false};
+        return {prefixWords(random, size), Order::atRandom};
     }
     if (shape == "colliding") {
-        return {wordsOfFile(wordsFile), false};
+        return {wordsOfFile(wordsFile), Order::atRandom};
     }
-    return {distinctWords(random, size, 3, 12), false};
+    if (const auto found = wordShapes().find(shape); found != wordShapes().end()) {
+        const WordShape& words = found->second;
+        if (words.order == Order::recentMix) {
+            // About half of the items are new words; a little more leaves
+            // room for chance.
+            size = items / 2 + items / 10 + 1;
+        } else if (words.vocabulary != 0) {
+            size = words.vocabulary;
+        }
+        return {distinctWords(random, size, words.shortest, words.longest), words.order};
+    }
+    return {distinctWords(random, size, 3, 12), Order::atRandom};
 }
+
+// What a word program's input holds beside its bytes: how many words, and
+// how many distinct ones.
+struct WordCount {
+    std::size_t words = 0;
+    std::size_t distinct = 0;
+};
 
 // n m, then n + m lines "count name". Names come from half as many names as
 // entries, so about a quarter of them occur exactly twice; in the typical
 // shape some hold a space, as names taken from the rest of a line may.
-void sharedLanguages(Writer& out, Random& random, const std::string& shape, std::size_t items,
-                     const std::string& wordsFile)
+WordCount sharedLanguages(Writer& out, Random& random, const std::string& shape, std::size_t items,
+                          const std::string& wordsFile)
 {
     Draw names = draw(random, shape, items / 2, items, wordsFile);
     if (shape == "typical") {
-        for (std::size_t i = 0; i < names.vocabulary.size(); i += 7) {
-            names.vocabulary[i] = "Old " + names.vocabulary[i];
+        Words vocabulary = names.vocabulary();
+        for (std::size_t i = 0; i < vocabulary.size(); i += 7) {
+            vocabulary[i] = "Old " + vocabulary[i];
         }
+        names = Draw(std::move(vocabulary), Order::atRandom);
     }
     const std::size_t n = items / 2;
     out << static_cast<std::int64_t>(n) << ' ' << static_cast<std::int64_t>(items - n) << '\n';
     for (std::size_t i = 0; i < items; ++i) {
         out << random.between(1, 200000) << ' ' << std::string_view(names.next(random, i)) << '\n';
     }
+    return {items, names.distinct()};
 }
 
-// n, n words, m, m words, one a line. The lists draw from overlapping
-// ranges of one vocabulary, so both have repeats, shared words and words of
-// their own.
-void storeDifference(Writer& out, Random& random, const std::string& shape, std::size_t items,
-                     const std::string& wordsFile)
+// n, n words, m, m words, one a line. Drawn at random, the lists draw from
+// overlapping ranges of one vocabulary, so both have repeats, shared words
+// and words of their own; drawn otherwise, both draw alike.
+WordCount storeDifference(Writer& out, Random& random, const std::string& shape, std::size_t items,
+                          const std::string& wordsFile)
 {
-    const Draw words = draw(random, shape, items / 2, items, wordsFile);
+    Draw words = draw(random, shape, items / 2, items, wordsFile);
     const std::size_t n = items / 2;
     const std::size_t m = items - n;
-    const std::size_t size = words.vocabulary.size();
+    const std::size_t size = words.vocabulary().size();
     const std::size_t cut = std::max<std::size_t>(1, size * 6 / 10);
     out << static_cast<std::int64_t>(n) << '\n';
     for (std::size_t i = 0; i < n; ++i) {
-        out << std::string_view(words.inTurn ? words.next(random, i)
-                                             : words.vocabulary[random.below(cut)])
+        out << std::string_view(words.atRandom() ? words.at(random.below(cut))
+                                                 : words.next(random, i))
             << '\n';
     }
     out << static_cast<std::int64_t>(m) << '\n';
     for (std::size_t i = n; i < items; ++i) {
-        out << std::string_view(words.inTurn ? words.next(random, i)
-                                             : words.vocabulary[size - 1 - random.below(cut)])
+        out << std::string_view(words.atRandom() ? words.at(size - 1 - random.below(cut))
+                                                 : words.next(random, i))
             << '\n';
     }
+    return {items, words.distinct()};
 }
 
 // n, then n lines "animal food". Foods are drawn from half of the animals
 // and from half as many words that are no animal; where every item is
 // distinct, each animal and each food stands once, and half of the foods
-// are animals.
-void animalEaters(Writer& out, Random& random, const std::string& shape, std::size_t items,
-                  const std::string& wordsFile)
+// are animals. In the shapes of a fixed vocabulary or a mix of new and
+// recent words, animal and food are two draws alike.
+WordCount animalEaters(Writer& out, Random& random, const std::string& shape, std::size_t items,
+                       const std::string& wordsFile)
 {
     out << static_cast<std::int64_t>(items) << '\n';
     if (shape == "equal") {
         for (std::size_t i = 0; i < items; ++i) {
             out << "cat cat\n";
         }
-        return;
+        return {2 * items, 1};
     }
-    Words words;
-    if (shape == "distinct") {
-        words = distinctWords(random, items + items / 2, 3, 12);
-    } else {
-        words = draw(random, shape, items / 2 + items / 4, items, wordsFile).vocabulary;
+    const auto shaped = wordShapes().find(shape);
+    if (shaped != wordShapes().end() &&
+        (shaped->second.vocabulary != 0 || shaped->second.order != Order::atRandom)) {
+        Draw words = draw(random, shape, 0, 2 * items, wordsFile);
+        for (std::size_t i = 0; i < items; ++i) {
+            out << std::string_view(words.next(random, 2 * i)) << ' ';
+            out << std::string_view(words.next(random, 2 * i + 1)) << '\n';
+        }
+        return {2 * items, words.distinct()};
     }
-    const std::size_t animals = shape == "distinct" ? items : words.size() * 2 / 3;
-    Words foods(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(animals / 2));
-    foods.insert(foods.end(), words.begin() + static_cast<std::ptrdiff_t>(animals), words.end());
+    Draw words = shape == "distinct"
+                     ? Draw(distinctWords(random, items + items / 2, 3, 12), Order::inTurn)
+                     : draw(random, shape, items / 2 + items / 4, items, wordsFile);
+    const std::size_t size = words.vocabulary().size();
+    const std::size_t animals = shape == "distinct" ? items : size * 2 / 3;
+    // The foods, as indexes into the words.
+    std::vector<std::size_t> foods(animals / 2);
+    std::iota(foods.begin(), foods.end(), std::size_t{0});
+    for (std::size_t food = animals; food < size; ++food) {
+        foods.push_back(food);
+    }
     if (shape == "distinct") {
         random.shuffle(foods);
     }
     for (std::size_t i = 0; i < items; ++i) {
-        const std::string& animal = shape == "distinct" ? words[i] : words[random.below(animals)];
-        const std::string& food =
-            shape == "distinct" ? foods[i % foods.size()] : pick(random, foods);
-        out << std::string_view(animal) << ' ' << std::string_view(food) << '\n';
+        const std::size_t animal = shape == "distinct" ? i : random.below(animals);
+        out << std::string_view(words.at(animal)) << ' ';
+        const std::size_t food =
+            shape == "distinct" ? foods[i % foods.size()] : foods[random.below(foods.size())];
+        out << std::string_view(words.at(food)) << '\n';
     }
+    return {2 * items, words.distinct()};
 }
 
 // n, then n user names, one a line, from a tenth as many users.
-void recentUsers(Writer& out, Random& random, const std::string& shape, std::size_t items,
-                 const std::string& wordsFile)
+WordCount recentUsers(Writer& out, Random& random, const std::string& shape, std::size_t items,
+                      const std::string& wordsFile)
 {
-    const Draw users = draw(random, shape, std::max<std::size_t>(1, items / 10), items, wordsFile);
+    Draw users = draw(random, shape, std::max<std::size_t>(1, items / 10), items, wordsFile);
     out << static_cast<std::int64_t>(items) << '\n';
     for (std::size_t i = 0; i < items; ++i) {
         out << std::string_view(users.next(random, i)) << '\n';
     }
+    return {items, users.distinct()};
 }
 
 // A word of `items` letters and the same word backwards: every pair is
@@ -510,7 +654,12 @@ void fractionProduct(Writer& out, const std::string& name)
 int main(int argc, char** argv)
 {
     try {
-        const std::vector<std::string> args(argv + 1, argv + argc);
+        std::vector<std::string> args(argv + 1, argv + argc);
+        std::string countFile;
+        if (args.size() >= 2 && args[0] == "--counts") {
+            countFile = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        }
         if (args.size() == 2 && args[0] == "fraction-product") {
             Writer out;
             fractionProduct(out, args[1]);
@@ -518,8 +667,8 @@ int main(int argc, char** argv)
             return 0;
         }
         if (args.size() != 3 && args.size() != 4) {
-            std::cerr
-                << "usage: gen PROGRAM SHAPE ITEMS [WORDS-FILE] | gen fraction-product CASE\n";
+            std::cerr << "usage: gen [--counts FILE] PROGRAM SHAPE ITEMS [WORDS-FILE] | gen "
+                         "fraction-product CASE\n";
             return 2;
         }
         const std::string& program = args[0];
@@ -528,7 +677,10 @@ int main(int argc, char** argv)
         const std::string wordsFile = args.size() == 4 ? args[3] : "";
         const std::vector<std::string> shapes = {"typical", "distinct", "equal", "long-prefix",
                                                  "colliding"};
-        if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end() || items == 0) {
+        const bool wordShape = std::find(shapes.begin() + 3, shapes.end(), shape) != shapes.end() ||
+                               wordShapes().contains(shape);
+        if ((!wordShape && std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) ||
+            items == 0) {
             throw std::runtime_error("no shape " + shape + " of " + args[2] + " items");
         }
         Random random(program + ' ' + shape + ' ' + args[2]);
@@ -542,18 +694,21 @@ int main(int argc, char** argv)
             {"coin-majority", [&] { coinMajority(out, random, shape, items); }},
             {"oldest-salary", [&] { oldestSalary(out, random, shape, items); }},
         };
-        const std::map<std::string, std::function<void()>> wordy = {
-            {"shared-languages", [&] { sharedLanguages(out, random, shape, items, wordsFile); }},
-            {"store-difference", [&] { storeDifference(out, random, shape, items, wordsFile); }},
-            {"animal-eaters", [&] { animalEaters(out, random, shape, items, wordsFile); }},
-            {"recent-users", [&] { recentUsers(out, random, shape, items, wordsFile); }},
+        const std::map<std::string, std::function<WordCount()>> wordy = {
+            {"shared-languages",
+             [&] { return sharedLanguages(out, random, shape, items, wordsFile); }},
+            {"store-difference",
+             [&] { return storeDifference(out, random, shape, items, wordsFile); }},
+            {"animal-eaters", [&] { return animalEaters(out, random, shape, items, wordsFile); }},
+            {"recent-users", [&] { return recentUsers(out, random, shape, items, wordsFile); }},
         };
-        // Long prefixes and colliding words are for the programs that keep
-        // words; a single word has no items to be distinct.
-        const bool wordShape = shape == "long-prefix" || shape == "colliding";
+        // Long prefixes, colliding words and the other vocabularies are for
+        // the programs that keep words; a single word has no items to be
+        // distinct.
         const bool oneWord = program == "reverse-check" || program == "letter-suffix";
+        WordCount counted;
         if (const auto found = wordy.find(program); found != wordy.end()) {
-            found->second();
+            counted = found->second();
         } else if (const auto other = numeric.find(program);
                    other != numeric.end() && !wordShape && !(oneWord && shape == "distinct")) {
             other->second();
@@ -561,6 +716,15 @@ int main(int argc, char** argv)
             throw std::runtime_error("no input of shape " + shape + " for " + program);
         }
         out.finish();
+        if (!countFile.empty()) {
+            // For the memory budget: a program must keep every distinct word.
+            std::ofstream counts(countFile);
+            counts << "{\"words\": " << counted.words
+                   << ", \"distinct_words\": " << counted.distinct << "}\n";
+            if (!counts) {
+                throw std::runtime_error("cannot write " + countFile);
+            }
+        }
     } catch (const std::exception& error) {
         std::cerr << "gen: " << error.what() << '\n';
         return 1;

@@ -2,7 +2,8 @@
 """Times the programs on generated inputs of every shape; bench/run calls it.
 
     measure.py --build DIR --gen BIN --words FILE --data DIR --out DIR
-               [--baseline DIR] [--quick] [--all-sizes] [--programs "a b"]
+               [--peers DIR] [--baseline DIR] [--quick] [--all-sizes]
+               [--programs "a b"] [--shapes "a b"]
 
 For each program and input shape it generates the inputs (10^6 and 10^7
 items, or the named cases of fraction-product), checks every command once
@@ -15,7 +16,8 @@ so that a slow spell of the shared machine falls on all of them alike:
          and the baseline build's program;
   run B, 10^6 and 10^7 items: ours at both sizes and the floor at 10^7, for
          the growth of our time;
-  run C, 10^6 items: ours and each peer (bench/alt/).
+  run C, 10^6 items: ours and each peer (bench/alt/; the C++ peers built
+         into --peers DIR).
 
 Each run has a warm-up round, not counted (where a round is long, the check
 just before serves instead), and then as many rounds as fit in its time
@@ -70,20 +72,45 @@ TIME_LIMIT, FLOOR_FACTOR = 30, 20
 SLOW_BASELINE = 2
 
 
+# The word programs' shapes beyond typical, distinct and equal: words that
+# share long prefixes or one std::hash value, vocabularies of other sizes
+# and draws, other word lengths, and a mix of new and recent words.
+WORD_SHAPES = [
+    "long-prefix",
+    "colliding",
+    "vocab-1k",
+    "vocab-100k",
+    "zipf-100k",
+    "short-words",
+    "long-words",
+    "recent-mix",
+]
+# The shapes that a quick run leaves out unless --shapes names them.
+MORE_WORD_SHAPES = WORD_SHAPES[2:]
+
+
 def shapes(program):
     if program == "fraction-product":
         return FRACTION_CASES
     if program in WORD_PROGRAMS:
-        return ["typical", "distinct", "equal", "long-prefix", "colliding"]
+        return ["typical", "distinct", "equal", *WORD_SHAPES]
     if program in ("reverse-check", "letter-suffix"):
         return ["typical", "equal"]
     return ["typical", "distinct", "equal"]
 
 
-def peers(program):
+# The name of the C++ peers in the tables; report.py holds them to a target
+# of their own.
+CXX_PEER = "C++"
+
+
+def peers(program, built):
     """The peers of a program: (name, command template, normalisation); the
-    template's @IN@ is the input file."""
+    template's @IN@ is the input file. `built` is the folder of the C++
+    peers, or None."""
     found = [("python", f"python3 {BENCH}/alt/{program}.py < @IN@", "none")]
+    if built and os.path.exists(os.path.join(built, program)):
+        found.append((CXX_PEER, f"{os.path.join(built, program)} < @IN@", "none"))
     script = f"bash {BENCH}/alt/{program}.sh @IN@"
     shell = {
         "store-difference": ("sort -u, comm -3", "comm"),
@@ -116,6 +143,7 @@ class Bench:
         self.results = []
         self.problems = []
         self.peak_disk = 0
+        self.counts = {}  # input path: its words and distinct words, from the generator
         os.makedirs(args.data, exist_ok=True)
         os.makedirs(os.path.join(args.out, "logs"), exist_ok=True)
 
@@ -137,11 +165,17 @@ class Bench:
     def generate(self, program, shape, size):
         label = shape if size == "case" else f"{shape}-{size}"
         path = os.path.join(self.args.data, f"{program}-{label}.in")
-        command = [self.args.gen, program, shape] + ([] if size == "case" else [str(size)])
+        counts = path + ".counts"
+        command = [self.args.gen, "--counts", counts, program, shape]
+        command += [] if size == "case" else [str(size)]
         if shape == "colliding":
             command.append(self.args.words)
         with open(path, "wb") as target:
             subprocess.run(command, stdout=target, check=True)
+        if os.path.exists(counts):
+            with open(counts, encoding="utf-8") as source:
+                self.counts[path] = json.load(source)
+            os.remove(counts)
         self.disk_in_use()
         return path
 
@@ -275,6 +309,7 @@ class Bench:
             "output_bytes": len(ours_output),
             "peak_kb": peak,
             "floor_writes_output": with_output,
+            **self.counts.get(path, {}),
         }
         row["sizes"][str(base)] = entry
 
@@ -306,7 +341,7 @@ class Bench:
         entry["peers"] = []
         peer_commands = {"ours": ours_command}
         estimate = ours_seconds
-        for name, template, normalisation in peers(program):
+        for name, template, normalisation in peers(program, self.args.peers):
             command = template.replace("@IN@", path)
             theirs = self.check(command, TIME_LIMIT)
             peer = {"name": name}
@@ -341,7 +376,7 @@ class Bench:
             large_floor_check = self.check(f"LC_ALL=C wc -w < {large} > {SINK}", 1200)
             large_limit = max(TIME_LIMIT, FLOOR_FACTOR * large_floor_check[0])
             checked = self.check(f"{ours_binary} < {large}", large_limit, measure_memory=True)
-            big = {"input_bytes": large_bytes}
+            big = {"input_bytes": large_bytes, **self.counts.get(large, {})}
             row["sizes"][str(TEN_MILLION)] = big
             if checked is None or checked == "failed":
                 if checked is None:
@@ -381,11 +416,26 @@ class Bench:
         started = time.time()
         load_at_start = os.getloadavg()[0]
         programs = self.args.programs.split() if self.args.programs else PROGRAMS
+        wanted = self.args.shapes.split() if self.args.shapes else None
+        unknown = [name for name in programs if name not in PROGRAMS]
+        known_shapes = {shape for program in programs for shape in shapes(program)}
+        unknown += [name for name in wanted or [] if name not in known_shapes]
+        if unknown:
+            raise SystemExit(
+                "measure.py: no such program or shape (of the programs chosen): "
+                + ", ".join(unknown)
+                + "; shapes: "
+                + ", ".join(sorted(known_shapes))
+            )
         for program in programs:
             if not os.path.exists(os.path.join(self.args.build, "bin", program)):
                 self.problem(f"{program} was not built")
                 continue
             for shape in shapes(program):
+                if wanted is not None and shape not in wanted:
+                    continue
+                if wanted is None and self.args.quick and shape in MORE_WORD_SHAPES:
+                    continue  # a quick run keeps to the first five shapes
                 self.note(f"  {program}: {shape}")
                 rows = len(self.results)
                 try:
@@ -395,7 +445,7 @@ class Bench:
                     del self.results[rows:]
                     self.problem(f"{program} on {shape} could not be timed: {error}")
                     for name in os.listdir(self.args.data):
-                        if name.startswith(f"{program}-{shape}"):
+                        if name.startswith(f"{program}-{shape}-") or name == f"{program}-{shape}.in":
                             os.remove(os.path.join(self.args.data, name))
                 self.save(started, load_at_start)  # so that a cut-short run still tells
         self.save(started, load_at_start)
@@ -427,6 +477,8 @@ def main():
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--all-sizes", action="store_true")
     parser.add_argument("--programs")
+    parser.add_argument("--shapes")
+    parser.add_argument("--peers")
     sys.exit(Bench(parser.parse_args()).run())
 
 

@@ -2,16 +2,20 @@
 """Turns what measure.py collected into the markdown of the results.
 
     report.py RESULTS.json BUILD-DIR SOURCE-TREE --out FILE [--rev REV]
-              [--readme README.md]
+              [--svg FILE] [--results RESULTS.md] [--readme README.md]
 
-With --readme, the table of the README's Speed section (from "## Speed" to
-the next heading) is rewritten in place from the same results; the rest of
-the README is left as it is.
+--svg draws ours over the floor at 10^6 items, for each program and shape,
+as an SVG picture. --results also writes the markdown to RESULTS.md, keeping
+the section of that file from a line "## Scale run" to the next "## "
+heading as it is. --readme rewrites the lines of README.md between
+"<!-- speed figures: begin -->" and "<!-- speed figures: end -->" with a few
+headline figures; the rest of the README is left as it is.
 """
 
 import argparse
 import datetime
 import json
+import math
 import os
 import re
 import statistics
@@ -19,10 +23,17 @@ import subprocess
 import textwrap
 
 MILLION, TEN_MILLION = "1000000", "10000000"
-FLOOR_TARGET = 1.0  # ours over the floor, at 10^6 items
-GROWTH_TARGET = 12.0  # 10^7 items over 10^6
-PEER_TARGET = 2.0  # each peer's time over ours
+FLOOR_TARGET = {MILLION: 1.0, TEN_MILLION: 1.25}  # ours over the floor, by items
+PEER_TARGET = 2.0  # each Python, awk or coreutils peer's time over ours
+CXX_PEER = "C++"  # the C++ peer's name, as measure.py gives it
+# The C++ peer's time over ours: where all words are equal, neither does any
+# table work and reading is all.
+CXX_TARGET, CXX_EQUAL_TARGET = 3.0, 1.5
 MEMORY_SLACK_KB = 32 * 1024  # peak memory: at most 3 x the input + 32 MB
+# Where most words are distinct: at most the input + 32 bytes a distinct
+# word + 32 MB, about what a word table with nothing wasted needs.
+BYTES_PER_DISTINCT_WORD = 32
+BEGIN, END = "<!-- speed figures: begin -->", "<!-- speed figures: end -->"
 
 SHAPES = {
     "typical": "data as it comes: repeats, shared words and words of their own (word "
@@ -35,6 +46,14 @@ SHAPES = {
     "colliding": "65,536 distinct words of 256 bytes that share one std::hash<std::string> "
     "value (libstdc++, 64-bit), drawn at random to fill the items, so each occurs about "
     "15 times; at 10^6 items only, unless --all-sizes",
+    "vocab-1k": "words of 3 to 12 bytes drawn at random from 1,000 distinct words, at any size",
+    "vocab-100k": "words of 3 to 12 bytes drawn at random from 100,000 distinct words",
+    "zipf-100k": "words of 3 to 12 bytes drawn from 100,000 distinct words, Zipf-like: the "
+    "k-th most common with a weight of 1/k",
+    "short-words": "words of 4 bytes, drawn like the typical ones",
+    "long-words": "words of 24 bytes, drawn like the typical ones",
+    "recent-mix": "half of the words new, half repeats of one of the last 1,000 new words "
+    "(animal-eaters: animal and food alike)",
     "cases": "fraction-product reads four integers: its inputs are the four products whose "
     "denominator is a prime or a prime square just below 2^31",
 }
@@ -125,10 +144,33 @@ def bold(text, flagged):
     return f"**{text}**" if flagged else text
 
 
+def memory_limit_kb(entry):
+    """The peak memory budget of one input, and whether it is the one for
+    inputs where most words are distinct."""
+    distinct = entry.get("distinct_words", 0)
+    if distinct * 2 > entry.get("words", 0) > 0:
+        return (entry["input_bytes"] + BYTES_PER_DISTINCT_WORD * distinct) / 1024 + (
+            MEMORY_SLACK_KB
+        ), True
+    return 3 * entry["input_bytes"] / 1024 + MEMORY_SLACK_KB, False
+
+
+def peer_target(peer, shape):
+    if peer["name"] == CXX_PEER:
+        return CXX_EQUAL_TARGET if shape == "equal" else CXX_TARGET
+    return PEER_TARGET
+
+
+def timed(entry):
+    return not entry.get("ours_failed") and "ours" in entry
+
+
 class Report:
     def __init__(self, data):
         self.data = data
-        self.misses = {"floor": [], "growth": [], "memory": [], "peers": [], "baseline": []}
+        self.misses = {key: [] for key in TARGETS}
+        self.met = {key: 0 for key in TARGETS}  # how many rows meet each target
+        self.worst = {}  # target: (value, where)
         self.spreads = []
 
     def rows(self):
@@ -136,44 +178,73 @@ class Report:
             for size, entry in row["sizes"].items():
                 yield row["program"], row["shape"], size, entry
 
+    def judge(self, key, where, value, missed, larger_is_worse=True):
+        """Counts one row against one target, and keeps the worst figure (the
+        number that `value` starts with)."""
+        if missed:
+            self.misses[key].append(f"{where} ({value})")
+        else:
+            self.met[key] += 1
+        number = float(value.split()[0])
+        worst = self.worst.get(key)
+        if worst is None or (number > worst[0] if larger_is_worse else number < worst[0]):
+            self.worst[key] = (number, where)
+
     def main_table(self):
         lines = [
-            "| program | shape | items | input | ours | floor | ours / floor | peak memory "
-            "(limit) | 10^7 / 10^6 | old / new |",
-            "|---|---|---|---|---|---|---|---|---|---|",
+            "| program | shape | items | input | distinct words | ours (CPU) | floor (CPU) | "
+            "ours / floor | peak memory (limit) | 10^7 / 10^6 | old / new |",
+            "|---|---|---|---|---|---|---|---|---|---|---|",
         ]
         for program, shape, size, entry in self.rows():
             where = f"`{program}` {shape}" + (f" at {items(size)}" if size != "case" else "")
-            cells = [f"`{program}`", shape, items(size), megabytes(entry["input_bytes"])]
-            if entry.get("ours_failed"):
+            key = "floor" if size == MILLION else "floor-large"
+            distinct = entry.get("distinct_words")
+            cells = [
+                f"`{program}`",
+                shape,
+                items(size),
+                megabytes(entry["input_bytes"]),
+                f"{distinct:,}" if distinct else "",
+            ]
+            if not timed(entry):
                 lines.append("| " + " | ".join(cells + ["**failed or too slow**"] + [""] * 5) + " |")
-                self.misses["floor"].append(where + " (failed or too slow)")
+                if size in FLOOR_TARGET:
+                    self.misses[key].append(where + " (failed or too slow)")
+                    self.worst[key] = (math.inf, where)
                 continue
             ours, floor = entry["ours"], entry["floor"]
             self.spreads.append(spread(ours))
             ratio = ours["median"] / floor["median"]
             # fraction-product reads four integers: what it and wc take is
             # the start of a process, which no target is about.
-            over = size == MILLION and ratio > FLOOR_TARGET
-            if over:
-                self.misses["floor"].append(f"{where} ({ratio:.2f})")
-            limit = 3 * entry["input_bytes"] / 1024 + MEMORY_SLACK_KB
+            over = size in FLOOR_TARGET and ratio > FLOOR_TARGET[size]
+            if size in FLOOR_TARGET:
+                self.judge(key, where, f"{ratio:.2f}", over)
+            limit, per_word = memory_limit_kb(entry)
             heavy = entry["peak_kb"] > limit
-            if heavy:
-                self.misses["memory"].append(
-                    f"{where} ({entry['peak_kb'] / 1024:.0f} MB of {limit / 1024:.0f} MB)"
-                )
+            self.judge(
+                "memory",
+                where,
+                f"{entry['peak_kb'] / limit:.2f} of its limit, "
+                f"{entry['peak_kb'] / 1024:.0f} MB of {limit / 1024:.0f} MB",
+                heavy,
+            )
             growth = ""
             if "ours_small_same_run" in entry:
-                factor = ours["median"] / entry["ours_small_same_run"]["median"]
-                growth = bold(f"{factor:.1f}", factor > GROWTH_TARGET)
-                if factor > GROWTH_TARGET:
-                    self.misses["growth"].append(f"{where} ({factor:.1f})")
+                growth = f"{ours['median'] / entry['ours_small_same_run']['median']:.1f}"
             cells += [
-                f"{ms(ours['median'])} ±{spread(ours):.0%}",
-                ms(floor["median"]) + (" †" if entry.get("floor_writes_output") else ""),
+                f"{ms(ours['median'])} ±{spread(ours):.0%} ({ms(ours['cpu'])})",
+                ms(floor["median"])
+                + (" †" if entry.get("floor_writes_output") else "")
+                + f" ({ms(floor['cpu'])})",
                 bold(f"{ratio:.2f}", over),
-                bold(f"{entry['peak_kb'] / 1024:.1f} MB ({limit / 1024:.0f} MB)", heavy),
+                bold(
+                    f"{entry['peak_kb'] / 1024:.1f} MB ({limit / 1024:.0f} MB"
+                    + (" ‡" if per_word else "")
+                    + ")",
+                    heavy,
+                ),
                 growth,
                 self.baseline(entry, where),
             ]
@@ -185,17 +256,18 @@ class Report:
         if old is None:
             return ""
         if "slower_than" in old:
+            self.met["baseline"] += 1
             return f"over {old['slower_than']:.0f} s old"
         if old.get("failed"):
             return "old fails"
         if "once" in old:
+            self.met["baseline"] += 1
             return f"{old['once'] / entry['ours']['median']:.0f} (old timed once)"
         factor = old["median"] / entry["ours"]["median"]
         # Within the noise of the two medians is a tie, not a loss.
         noise = 1 + spread(old) + spread(entry["ours"])
         slower = factor * noise < 1
-        if slower:
-            self.misses["baseline"].append(f"{where} ({factor:.2f})")
+        self.judge("baseline", where, f"{factor:.2f}", slower, larger_is_worse=False)
         text = f"{factor:.1f}" if factor >= 1.95 else f"{factor:.2f}"
         if entry.get("baseline_output") == "differs":
             text += ", other output"
@@ -203,25 +275,28 @@ class Report:
 
     def peer_table(self):
         lines = [
-            "| program | shape | peer | its time (CPU) | ours, same run | peer / ours | output |",
+            "| program | shape | peer | its time (CPU) | ours, same run (CPU) | peer / ours | "
+            "output |",
             "|---|---|---|---|---|---|---|",
         ]
         for program, shape, size, entry in self.rows():
             for peer in entry.get("peers", []):
                 cells = [f"`{program}`", shape, peer["name"]]
                 where = f"`{program}` {shape} against {peer['name']}"
+                key = "cxx" if peer["name"] == CXX_PEER else "peers"
                 if "time" not in peer:
                     state = "failed" if peer.get("failed") else f"over {peer['slower_than']:.0f} s"
                     cells += [state, "", "", ""]
+                    # A peer that cannot finish in the time limit is beaten.
+                    self.met[key] += "slower_than" in peer
                 else:
                     theirs, ours = peer["time"], peer["ours"]
                     factor = theirs["median"] / ours["median"]
-                    short = factor < PEER_TARGET
-                    if short:
-                        self.misses["peers"].append(f"{where} ({factor:.1f})")
+                    short = factor < peer_target(peer, shape)
+                    self.judge(key, where, f"{factor:.1f}", short, larger_is_worse=False)
                     cells += [
                         f"{ms(theirs['median'])} ({ms(theirs['cpu'])})",
-                        ms(ours["median"]),
+                        f"{ms(ours['median'])} ({ms(ours['cpu'])})",
                         bold(f"{factor:.1f}", short),
                         peer["output"],
                     ]
@@ -229,26 +304,99 @@ class Report:
         return lines
 
     def summary(self):
-        targets = {
-            "floor": f"ours / floor at most {FLOOR_TARGET:g} at 10^6 items",
-            "growth": f"10^7 / 10^6 at most {GROWTH_TARGET:g}",
-            "memory": "peak memory at most 3 x the input + 32 MB",
-            "peers": f"every peer at least {PEER_TARGET:g} x as slow as ours",
-            "baseline": "no program slower than the baseline (beyond the noise)",
-        }
         lines = []
         large = any(TEN_MILLION in row["sizes"] for row in self.data["results"])
-        for key, target in targets.items():
+        cxx = any(
+            peer["name"] == CXX_PEER
+            for _, _, _, entry in self.rows()
+            for peer in entry.get("peers", [])
+        )
+        for key, target in TARGETS.items():
             if key == "baseline" and not self.data.get("baseline"):
                 continue
             misses = self.misses[key]
-            if key == "growth" and not large:
+            if key == "floor-large" and not large:
                 lines.append(f"- {target}: not measured (no run at 10^7 items).")
+            elif key == "cxx" and not cxx:
+                lines.append(f"- {target}: not measured (no C++ peer in this run).")
             elif misses:
                 lines.append(f"- {target}: **missed** by " + "; ".join(misses) + ".")
             else:
                 lines.append(f"- {target}: met everywhere.")
         return lines
+
+
+TARGETS = {
+    "floor": f"ours / floor at most {FLOOR_TARGET[MILLION]:g} at 10^6 items",
+    "floor-large": f"ours / floor at most {FLOOR_TARGET[TEN_MILLION]:g} at 10^7 items",
+    "memory": "peak memory at most 3 x the input + 32 MB, and where most words are distinct "
+    f"(‡) at most the input + {BYTES_PER_DISTINCT_WORD} bytes a distinct word + 32 MB",
+    "peers": f"every Python, awk or coreutils peer at least {PEER_TARGET:g} x as slow as ours",
+    "cxx": f"the C++ peer at least {CXX_TARGET:g} x as slow as ours ({CXX_EQUAL_TARGET:g} x "
+    "where all words are equal)",
+    "baseline": "no program slower than the baseline (beyond the noise)",
+}
+
+
+def glance_table(data):
+    """One row per program and shape: the ratios that the targets are about."""
+    rows = [
+        "| program | shape | ours / floor at 10^6 | at 10^7 | peak at 10^7 (limit) | fastest peer "
+        "/ ours | C++ peer / ours | old / new |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
+    for row in data["results"]:
+        small = row["sizes"].get(MILLION) or next(iter(row["sizes"].values()))
+        large = row["sizes"].get(TEN_MILLION)
+        cells = [f"`{row['program']}`", row["shape"]]
+        if not timed(small):
+            rows.append("| " + " | ".join(cells + ["**failed**"] + [""] * 5) + " |")
+            continue
+        ratio = small["ours"]["median"] / small["floor"]["median"]
+        cells.append(bold(f"{ratio:.2f}", MILLION in row["sizes"] and ratio > FLOOR_TARGET[MILLION]))
+        if large and timed(large):
+            large_ratio = large["ours"]["median"] / large["floor"]["median"]
+            limit, per_word = memory_limit_kb(large)
+            cells += [
+                bold(f"{large_ratio:.2f}", large_ratio > FLOOR_TARGET[TEN_MILLION]),
+                bold(
+                    f"{large['peak_kb'] / 1024:.0f} MB ({limit / 1024:.0f} MB"
+                    + (" ‡" if per_word else "")
+                    + ")",
+                    large["peak_kb"] > limit,
+                ),
+            ]
+        elif large:
+            cells += ["**failed**", ""]
+        elif row["shape"] == "colliding":
+            cells += ["10^6 only", "10^6 only"]
+        else:
+            cells += ["", ""]
+        others = [peer for peer in small.get("peers", []) if "time" in peer]
+        factors = [
+            peer["time"]["median"] / peer["ours"]["median"]
+            for peer in others
+            if peer["name"] != CXX_PEER
+        ]
+        cells.append(bold(f"{min(factors):.1f}", min(factors) < PEER_TARGET) if factors else "")
+        cxx = [peer for peer in others if peer["name"] == CXX_PEER]
+        if cxx:
+            factor = cxx[0]["time"]["median"] / cxx[0]["ours"]["median"]
+            cells.append(bold(f"{factor:.1f}", factor < peer_target(cxx[0], row["shape"])))
+        else:
+            cells.append("")
+        old = small.get("baseline")
+        before = ""
+        if old and "median" in old:
+            factor = old["median"] / small["ours"]["median"]
+            before = f"{factor:.1f}" if factor >= 1.95 else f"{factor:.2f}"
+        elif old and "slower_than" in old:
+            before = f"old over {old['slower_than']:.0f} s"
+        elif old and "once" in old:
+            before = f"{old['once'] / small['ours']['median']:.0f}"
+        cells.append(before)
+        rows.append("| " + " | ".join(cells) + " |")
+    return rows
 
 
 def shape_table(data):
@@ -281,29 +429,42 @@ def method(data):
     quick = data["mode"] == "quick"
     rounds = "3 to 7" if quick else "5 to 15 at 10^6 items, 3 to 10 at 10^7 and for the peers"
     return [
-        ("- Quick mode: 10^6 items only, fewer rounds.\n" if quick else "")
+        (
+            "- Quick mode: 10^6 items only, fewer rounds, the word programs on their first five "
+            "shapes unless `--shapes` names others.\n"
+            if quick
+            else ""
+        )
         + "- Each time is the median wall time over the rounds of one hyperfine run: every "
         "command of one comparison runs once a round (`--runs 1`), taking turns with the "
         "others, so that a slow spell of the shared machine falls on all of them alike. A "
         "warm-up round comes first and is not counted; where a round takes more than a "
         "second, the check run of each command just before warms the caches instead. "
         f"Rounds: as many as fit in the run's time budget, {rounds}. ± is half the "
-        "interquartile range over the median.",
+        "interquartile range over the median. In brackets beside a wall time: the CPU time "
+        "(user + system, median over the rounds) of the same command; a program that sorts on "
+        "several cores spends more CPU time than wall time, the floor runs on one.",
         "- Standard input is a file in /tmp (in the page cache), standard output /dev/null.",
-        "- The floor is `LC_ALL=C wc -w` on the same input, in the same hyperfine run. † marks "
-        "a floor that also writes as many bytes as ours does (`head -c <bytes> /dev/zero` into "
-        "the same sink), for the programs whose output can outgrow their input.",
+        "- The floor is `LC_ALL=C wc -w` on the same input, in the same hyperfine run (at "
+        "10^7 items, the run that also times ours at 10^6). † marks a floor that also writes "
+        "as many bytes as ours does (`head -c <bytes> /dev/zero` into the same sink), for the "
+        "programs whose output can outgrow their input.",
         "- 10^7 / 10^6 is ours at 10^7 items over ours at 10^6, the two taking turns in one "
-        "run.",
-        "- Peak memory is GNU time's %M, checked against 3 x the input + 32 MB.",
+        "run: information, not a target.",
+        "- Peak memory is GNU time's %M. Its limit is 3 x the input + 32 MB; where more than "
+        "half of the input's words are distinct (‡; the generator counts them), the input + "
+        f"{BYTES_PER_DISTINCT_WORD} bytes a distinct word + 32 MB instead.",
         "- Old / new is the baseline's time over ours at 10^6 items, in the same run as the "
         "floor (above 1: faster now). A baseline slower than 2 s and ten times slower than ours "
         "is timed once.",
-        "- Every peer's output and the baseline's is compared with ours byte for byte; comm's "
-        "is normalised first (its tab before the second list's words taken out, the number of "
+        "- The peers: Python, awk and coreutils pipelines, and for the word programs a C++ "
+        "peer (`bench/alt/*.cpp`, g++ -O2: the input read whole, `std::string_view` keys into "
+        "it, Boost's `unordered_flat_set` and `unordered_flat_map`, `std::sort`). Every "
+        "peer's output and the baseline's is compared with ours byte for byte; comm's is "
+        "normalised first (its tab before the second list's words taken out, the number of "
         "words put in front).",
         "- fraction-product reads four integers: its time and wc's are the start of a process, "
-        "so no target applies to their ratio.",
+        "so no target applies to their ratio, and the picture leaves it out.",
     ]
 
 
@@ -325,7 +486,7 @@ def noise_note(report, data):
     )
 
 
-def results_markdown(data, args, report, main, peers):
+def results_markdown(data, args, report, main, peers, picture):
     when = datetime.datetime.now(datetime.timezone.utc)
     lines = [
         "# Benchmark results",
@@ -342,6 +503,17 @@ def results_markdown(data, args, report, main, peers):
         "",
         noise_note(report, data),
         "",
+    ]
+    if picture:
+        lines += [f"![Ours over the floor at 10^6 items, by program and shape]({picture})", ""]
+    lines += [
+        "## At a glance",
+        "",
+        "Bold: a target missed. Fastest peer: the fastest of the Python, awk and coreutils "
+        "peers, its time over ours; the C++ peer's own target is 3 (1.5 on equal words).",
+        "",
+        *glance_table(data),
+        "",
         "## Method",
         "",
         *method(data),
@@ -350,7 +522,7 @@ def results_markdown(data, args, report, main, peers):
         "",
         *shape_table(data),
         "",
-        "## Ours beside the floor, from 10^6 to 10^7 items, and beside the baseline",
+        "## Ours beside the floor, at 10^6 and 10^7 items, and beside the baseline",
         "",
         *main,
         "",
@@ -363,114 +535,195 @@ def results_markdown(data, args, report, main, peers):
     return "\n".join(lines) + "\n"
 
 
-def readme_section(data, args, report):
-    """The Speed section of the README: one row per program and shape."""
+def headline(data, args, report):
+    """The README's few figures: how many rows meet each target, the worst
+    ratio at each size, and the peers' factors."""
     when = datetime.datetime.now(datetime.timezone.utc)
-    rows = [
-        "| program | shape | ours at 10^6 | ours / floor | 10^7 / 10^6 | peak at 10^7 (limit) "
-        "| slowest peer / ours | old / new |",
-        "|---|---|---|---|---|---|---|---|",
+    lines = [
+        wrap(
+            f"From the latest run ({when:%Y-%m-%d}, {cpu_model()}, {os.cpu_count()} cores, "
+            f"programs of {revision(args.source, args.rev)}"
+            + (f", baseline {data['baseline']}" if data.get("baseline") else "")
+            + (", quick mode" if data["mode"] == "quick" else "")
+            + "; every figure a ratio within that one run):"
+        ),
+        "",
     ]
-    for row in data["results"]:
-        small = row["sizes"].get(MILLION) or next(iter(row["sizes"].values()))
-        large = row["sizes"].get(TEN_MILLION)
-        if small.get("ours_failed"):
-            rows.append(f"| `{row['program']}` | {row['shape']} | **failed** | | | | | |")
+    labels = {
+        "floor": "ours / floor at 10^6 items at most 1.0",
+        "floor-large": "ours / floor at 10^7 items at most 1.25",
+        "memory": "peak memory within its budget",
+        "peers": "Python, awk and coreutils peers at least 2 x as slow as ours",
+        "cxx": "the C++ peer at least 3 x as slow as ours (1.5 x on equal words)",
+        "baseline": "no slower than the baseline",
+    }
+    what = {
+        "floor": "worst ratio",
+        "floor-large": "worst ratio",
+        "memory": "the fullest at",
+        "peers": "the closest",
+        "cxx": "the closest",
+        "baseline": "the lowest old / new",
+    }
+    for key, label in labels.items():
+        rows = report.met[key] + len(report.misses[key])
+        if rows == 0:
             continue
-        ratio = small["ours"]["median"] / small["floor"]["median"]
-        growth = peak = ""
-        if large and not large.get("ours_failed"):
-            factor = large["ours"]["median"] / large["ours_small_same_run"]["median"]
-            growth = bold(f"{factor:.1f}", factor > GROWTH_TARGET)
-            limit = 3 * large["input_bytes"] / 1024 + MEMORY_SLACK_KB
-            peak = bold(
-                f"{large['peak_kb'] / 1024:.0f} MB ({limit / 1024:.0f} MB)",
-                large["peak_kb"] > limit,
-            )
-        elif large:
-            growth = "**failed**"
-        elif row["shape"] == "colliding":
-            growth = peak = "10^6 only"
-        factors = [
-            peer["time"]["median"] / peer["ours"]["median"]
-            for peer in small.get("peers", [])
-            if "time" in peer
-        ]
-        slowest = bold(f"{min(factors):.1f}", min(factors) < PEER_TARGET) if factors else ""
-        old = small.get("baseline")
-        before = ""
-        if old and "median" in old:
-            factor = old["median"] / small["ours"]["median"]
-            before = f"{factor:.1f}" if factor >= 1.95 else f"{factor:.2f}"
-        elif old and "slower_than" in old:
-            before = f"old over {old['slower_than']:.0f} s"
-        elif old and "once" in old:
-            before = f"{old['once'] / small['ours']['median']:.0f}"
-        rows.append(
-            f"| `{row['program']}` | {row['shape']} | {ms(small['ours']['median'])} | "
-            f"{bold(f'{ratio:.2f}', ratio > FLOOR_TARGET and MILLION in row['sizes'])} | "
-            f"{growth} | {peak} | {slowest} | "
-            f"{before} |"
-        )
-    intro = (
-        "The floor is `LC_ALL=C wc -w` on the same input: splitting its bytes into words and "
-        "nothing else. `bash bench/run --out FILE` (by hand, not in CI; it says what it needs "
-        "and how long it takes before it starts) generates inputs of several shapes at 10^6 "
-        "and 10^7 items (typical, all distinct, all equal, and for the word programs words "
-        "with a 60-byte common prefix and words that share one `std::hash` value), times "
-        "each program beside the floor, the tools a user would reach for instead "
-        "(`bench/alt/`: Python, awk and coreutils pipelines, whose output must be the same "
-        "bytes) and, with `--baseline REV`, an older commit's programs. `--quick` runs 10^6 "
-        "items only. `bench/RESULTS.md` has the full tables, the shapes and the method. "
-        "Times are wall-clock: where a program sorts 2^17 words or more (`store-difference`, "
-        "`animal-eaters`, `shared-languages`), the sort runs on up to eight cores when the "
-        "machine has them; everything else, and the floor, runs on one."
-    )
-    latest = (
-        f"The latest run, {when:%Y-%m-%d}, on {cpu_model()} ({os.cpu_count()} cores), "
-        f"{compiler(args.build)}, Release build, programs of {revision(args.source, args.rev)}"
-        + (f", baseline {data['baseline']}" if data.get("baseline") else "")
-        + ": ours / floor is the headline (target at most 1.0 at 10^6 items), 10^7 / 10^6 the "
-        "growth of our time (at most 12), peak memory GNU time's %M at 10^7 (limit: 3 x the "
-        "input + 32 MB), each peer's time over ours (at least 2), and old / new the "
-        "baseline's time over ours (above 1: faster now)."
-    )
-    bullets = [
-        textwrap.fill(line, width=76, subsequent_indent="  ", break_on_hyphens=False)
-        for line in report.summary()
+        line = f"- {label}: {report.met[key]} of {rows} rows"
+        if key in report.worst:
+            value, where = report.worst[key]
+            if value == math.inf:
+                line += f"; {where} failed or was too slow"
+            else:
+                if key == "memory":
+                    figure = f"{value:.0%}"
+                elif key in ("peers", "cxx"):
+                    figure = f"{value:.1f} x"
+                else:
+                    figure = f"{value:.2f}"
+                line += f"; {what[key]} {figure}, {where}"
+        lines.append(wrap(line + ".", indent="  "))
+    lines += [
+        "",
+        wrap(
+            "The full tables, the shapes and the method: [bench/RESULTS.md](bench/RESULTS.md)."
+        ),
     ]
-    return "\n".join(
-        [
-            "## Speed",
-            "",
-            wrap(intro),
-            "",
-            wrap(latest),
-            "",
-            *rows,
-            "",
-            *bullets,
-            "",
-            wrap(noise_note(report, data)),
-            "",
-        ]
+    return "\n".join(lines)
+
+
+def wrap(paragraph, indent=""):
+    return textwrap.fill(
+        paragraph,
+        width=76,
+        subsequent_indent=indent,
+        break_on_hyphens=False,
+        break_long_words=False,
     )
 
 
-def wrap(paragraph):
-    return textwrap.fill(paragraph, width=76, break_on_hyphens=False, break_long_words=False)
-
-
-def replace_section(readme, section):
+def replace_between(readme, figures):
     with open(readme, encoding="utf-8") as source:
-        text = source.read()
-    match = re.search(r"^## Speed\n.*?(?=^## |\Z)", text, flags=re.S | re.M)
-    if not match:
-        raise SystemExit(f"report.py: {readme} has no '## Speed' section")
-    tail = "\n" if text[match.end() :] else ""
-    text = text[: match.start()] + section + tail + text[match.end() :]
+        lines = source.read().split("\n")
+    if BEGIN not in lines or END not in lines or lines.index(BEGIN) > lines.index(END):
+        raise SystemExit(
+            f"report.py: {readme} has not the lines '{BEGIN}' and '{END}', in that order, "
+            "between which the speed figures go"
+        )
+    first, last = lines.index(BEGIN), lines.index(END)
+    lines[first + 1 : last] = figures.split("\n")
     with open(readme, "w", encoding="utf-8") as target:
-        target.write(text)
+        target.write("\n".join(lines))
+
+
+def kept_scale_run(results):
+    """The "## Scale run" section of an existing RESULTS.md, to the next "## "
+    heading or the end, or None."""
+    try:
+        with open(results, encoding="utf-8") as source:
+            text = source.read()
+    except FileNotFoundError:
+        return None
+    match = re.search(r"^## Scale run\n.*?(?=^## |\Z)", text, flags=re.S | re.M)
+    return match.group(0) if match else None
+
+
+def write_results(path, markdown):
+    kept = kept_scale_run(path)
+    if kept is not None:
+        # After the targets, the method and the tables: it is a run of its own.
+        markdown = markdown.rstrip("\n") + "\n\n" + kept.rstrip("\n") + "\n"
+    with open(path, "w", encoding="utf-8") as target:
+        target.write(markdown)
+
+
+# The shapes' markers and colours in the picture, in the order of the legend.
+MARKERS = "os^vDPX*<>hp"
+
+
+def draw(data, path):
+    """Ours over the floor at 10^6 items: one row per program, one marker
+    per shape, on a log scale, with the line at 1.0."""
+    import matplotlib  # pylint: disable=import-outside-toplevel
+
+    matplotlib.use("agg")
+    import matplotlib.pyplot as plt  # pylint: disable=import-outside-toplevel
+
+    # Plain text and fixed ids, no date: the same data gives the same file.
+    matplotlib.rcParams.update(
+        {"svg.fonttype": "none", "svg.hashsalt": "bench", "font.size": 9, "path.simplify": True}
+    )
+    points = {}  # program: [(shape, ratio)]
+    for row in data["results"]:
+        entry = row["sizes"].get(MILLION)
+        if row["program"] == "fraction-product" or not entry or not timed(entry):
+            continue
+        ratio = entry["ours"]["median"] / entry["floor"]["median"]
+        points.setdefault(row["program"], []).append((row["shape"], ratio))
+    shapes = []
+    for program_points in points.values():
+        for shape, _ in program_points:
+            if shape not in shapes:
+                shapes.append(shape)
+    programs = list(points)
+    figure, axes = plt.subplots(figsize=(7.5, 0.42 * len(programs) + 1.6))
+    colours = [*plt.get_cmap("tab10").colors, "0.15"]
+    for index, shape in enumerate(shapes):
+        xs, ys = [], []
+        for row, program in enumerate(programs):
+            for name, ratio in points[program]:
+                if name == shape:
+                    xs.append(ratio)
+                    # Each shape a little apart within its program's row.
+                    ys.append(row + (index - (len(shapes) - 1) / 2) * 0.6 / max(len(shapes), 1))
+        axes.scatter(
+            xs,
+            ys,
+            marker=MARKERS[index % len(MARKERS)],
+            s=22,
+            color=colours[index % len(colours)],
+            edgecolors="black",
+            linewidths=0.3,
+            label=shape,
+            zorder=3,
+        )
+    axes.axvline(1.0, color="firebrick", linewidth=1.2, zorder=2)
+    axes.text(
+        1.0,
+        -0.75,
+        " 1.0: as fast as wc -w ",
+        color="firebrick",
+        ha="left",
+        va="center",
+        fontsize=8,
+    )
+    axes.set_xscale("log")
+    ticks = [0.05, 0.1, 0.2, 0.5, 1, 2, 5]
+    low = min(ratio for program_points in points.values() for _, ratio in program_points)
+    high = max(ratio for program_points in points.values() for _, ratio in program_points)
+    axes.set_xlim(min(0.5, low) / 1.3, max(2.0, high) * 1.3)
+    axes.set_xticks([tick for tick in ticks if axes.get_xlim()[0] <= tick <= axes.get_xlim()[1]])
+    axes.xaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
+    axes.xaxis.set_minor_formatter(matplotlib.ticker.NullFormatter())
+    axes.set_yticks(range(len(programs)))
+    axes.set_yticklabels(programs)
+    axes.set_ylim(len(programs) - 0.5, -1.0)
+    for row in range(1, len(programs)):
+        axes.axhline(row - 0.5, color="0.9", linewidth=0.6, zorder=1)
+    axes.set_xlabel("ours / floor (LC_ALL=C wc -w on the same input), 10^6 items; less is faster")
+    axes.legend(
+        title="input shape",
+        loc="upper left",
+        bbox_to_anchor=(1.01, 1.0),
+        frameon=False,
+        fontsize=8,
+        title_fontsize=8,
+    )
+    figure.tight_layout()
+    # The format follows the file's name: an SVG for the README, a PNG to look at.
+    svg = path.endswith(".svg")
+    figure.savefig(path, metadata={"Date": None, "Creator": None} if svg else None, dpi=110)
+    plt.close(figure)
 
 
 def main():
@@ -480,6 +733,8 @@ def main():
     parser.add_argument("source")
     parser.add_argument("--out", required=True)
     parser.add_argument("--rev")
+    parser.add_argument("--svg")
+    parser.add_argument("--results", dest="tracked")
     parser.add_argument("--readme")
     args = parser.parse_args()
     with open(args.results, encoding="utf-8") as source:
@@ -487,10 +742,21 @@ def main():
     report = Report(data)
     main_table = report.main_table()
     peer_table = report.peer_table()
+    if args.svg:
+        draw(data, args.svg)
+    picture = None
+    if args.svg and os.path.dirname(os.path.abspath(args.svg)) == os.path.dirname(
+        os.path.abspath(args.out)
+    ):
+        picture = os.path.basename(args.svg)
     with open(args.out, "w", encoding="utf-8") as target:
-        target.write(results_markdown(data, args, report, main_table, peer_table))
+        target.write(results_markdown(data, args, report, main_table, peer_table, picture))
+    if args.tracked:
+        # The tracked copy sits beside bench/speed.svg.
+        tracked = results_markdown(data, args, report, main_table, peer_table, "speed.svg")
+        write_results(args.tracked, tracked)
     if args.readme:
-        replace_section(args.readme, readme_section(data, args, report))
+        replace_between(args.readme, headline(data, args, report))
 
 
 if __name__ == "__main__":

@@ -21,7 +21,8 @@ constexpr support::About about = {
     .summary = "How many of the largest coins are worth more than half of all the coins.",
     .reads = "n, then n coin values (integers).",
     .writes = "the number of coins taken, largest first, before they are worth strictly more "
-              "than half of the total (the half truncated toward zero), with no line break.",
+              "than half of the total (the half truncated toward zero, so a total of -2 or less "
+              "needs none: 0), with no line break.",
     .example = "3  1 2 3",
     .exampleOutput = "2",
 };

@@ -23,8 +23,9 @@ constexpr support::About about = {
     .reads = "four integers: the numerator and denominator of the first fraction, then of the "
              "second.",
     .writes = "the product's denominator, a space and its numerator, after dividing both by "
-              "their largest common divisor below the denominator (a proper fraction, or one "
-              "whose denominator is 1 or less, stays as it is), with no line break.",
+              "their largest common divisor below the denominator, with no line break. A "
+              "product whose numerator is smaller than its denominator, or whose denominator "
+              "is 1 or less, stays as it is: 1 2 2 3 gives 6 2, not 3 1.",
     .example = "9 4 2 3",
     .exampleOutput = "2 3",
 };
@@ -69,8 +70,12 @@ struct tortek {
 // at. The countdown takes seconds for a denominator near 2^31, so the divisor
 // is found directly: it is the greatest common divisor when that is below the
 // denominator, and otherwise (the denominator divides the numerator) the
-// largest proper divisor of the denominator. A proper fraction and a
-// denominator of 1 or less come back unchanged, as the countdown leaves them.
+// largest proper divisor of the denominator. A fraction whose numerator is
+// smaller than its denominator, and a denominator of 1 or less, come back
+// unchanged, as the countdown leaves them. The countdown itself, the plain
+// form of this function, is `countdown` in tests/fraction-product/unit_test.cpp,
+// which checks this one against it on every pair of small parts, as
+// fuzz/fraction-product.cpp does on arbitrary input.
 tortek egyszerusites(tortek a)
 {
     if (a.szamlalo < a.nevezo || a.nevezo <= 1) {

@@ -19,8 +19,9 @@ namespace {
 constexpr support::About about = {
     .name = "lesson-grid",
     .summary = "Which pairs of a second index and a subject index occur among lesson records.",
-    .reads = "the header o n m t h, then o records ts tts nap ora (integers); ts runs from 0 "
-             "to n, tts from 0 to m, and t, h, nap and ora play no part.",
+    .reads = "the header o n m t h, then o records ts tts nap ora (integers; none when o is 0 "
+             "or less); ts runs from 0 to n, tts from 0 to m, and t, h, nap and ora play no "
+             "part.",
     .writes = "m+1 lines, one per tts, of n+1 cells, one per ts, each 1 when a record names "
               "that pair and 0 when none does, and each followed by a space; then the index of "
               "the first line with the most cells set (0 when none is set), with no line break.",

@@ -15,9 +15,20 @@
 #include <vector>
 
 // The number of pairs of positions i < j in `szamok` whose sum is in
-// `hatvanyok`: the count of the loop over every pair, found instead with one
-// pass over the sorted distinct values per power. A million equal numbers
-// make about 5 * 10^11 pairs, so the count is 64-bit.
+// `hatvanyok`. The plain way is a loop over every pair, about 5 * 10^11 sums
+// for a million numbers; support/pair_sums.hpp finds the same count instead:
+//   1. sort the numbers and tally them: each distinct value once, with how
+//      many times it occurs;
+//   2. a value that is half a power pairs with its own copies: c copies make
+//      c * (c - 1) / 2 pairs;
+//   3. for each power, two fingers close in on the distinct values from both
+//      ends: a sum below the power moves the lower finger up, one above it
+//      moves the upper finger down, and a hit adds count(low) * count(high)
+//      pairs and moves both.
+// The loop over every pair is `countEveryPair` in
+// tests/power-pairs/unit_test.cpp, which checks this count against it on
+// random lists, as fuzz/power-pairs.cpp does on arbitrary input. A million
+// equal numbers make about 5 * 10^11 pairs, so the count is 64-bit.
 std::int64_t countPowerPairs(support::LargeVector<int> szamok,
                              const std::set<std::int64_t>& hatvanyok)
 {

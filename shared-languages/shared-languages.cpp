@@ -28,7 +28,9 @@ constexpr support::About about = {
     .writes = "among the names that occur in exactly two entries, the one whose last count is "
               "smallest, a line break, then the one whose last count is largest, with no line "
               "break after it; a tie goes to the name first in byte-wise order, and NINCS "
-              "stands where no name qualifies.",
+              "stands where no name qualifies. A last count of 0 or less never becomes the "
+              "largest, and one of 100000 or more never the smallest: 1 1, then 200000 Latin "
+              "and 150000 Latin on lines of their own, gives NINCS, then Latin.",
     .example = R"(2 2\n10 English\n5 German\n20 English\n7 German)",
     .exampleOutput = "German\nEnglish",
 };
@@ -57,7 +59,12 @@ void run(support::Input& input, support::Output& output)
     const std::int64_t entryCount = std::int64_t{n} + m;
 
     // languages and appearance are indexed by a name's number in `names`,
-    // which keeps each name once; a new name gets the next number.
+    // which keeps each name once; a new name gets the next number. After
+    // each entry, languages[lang] holds the count of the latest entry naming
+    // lang and appearance[lang] how many entries so far have named it: the
+    // two maps name -> count and name -> occurrences of the plain form (the
+    // `answerWithMaps` that tests/shared-languages/unit_test.cpp checks the
+    // whole program against), kept in arrays because the names are numbered.
     support::WordIds names;
     const support::LargeVector<support::CountAndName> entries =
         support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf);
@@ -83,9 +90,10 @@ void run(support::Input& input, support::Output& output)
         }
     }
 
-    // The comparisons are strict and the walk is in ascending name order, so
-    // on a tie the first name wins; a count of 0 or less never becomes max,
-    // and one of 100000 or more never becomes min.
+    // The walk in ascending name order is the plain form's walk over its
+    // ordered map. The comparisons are strict, so on a tie the first name
+    // wins; max and min start at 0 and 100000, so a count of 0 or less never
+    // becomes max, and one of 100000 or more never becomes min.
     int max = 0;
     std::string_view maxname = "NINCS";
     int min = 100000;

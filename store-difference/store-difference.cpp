@@ -21,8 +21,8 @@ constexpr support::About about = {
     .summary = "The words that stand in exactly one of two lists.",
     .reads = "n, then n words (the first list), then m, then m words (the second list); a "
              "count of 0 or less means an empty list.",
-    .writes = "the number of words that stand in one list and not in the other, then each of "
-              "them once, in byte-wise order, on a line of its own.",
+    .writes = "the number of distinct words that stand in one list and not in the other, then "
+              "each of them once, in byte-wise order, on a line of its own.",
     .example = "3 apple pear plum  2 plum fig",
     .exampleOutput = "3\napple\nfig\npear\n",
 };

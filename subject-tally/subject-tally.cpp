@@ -19,10 +19,10 @@ namespace {
 constexpr support::About about = {
     .name = "subject-tally",
     .summary = "The subject named most often among lesson records, counted from 1.",
-    .reads = "the header o n m t h, then o records ts tts nap ora (integers); ts runs from 0 "
-             "to n-1, and m, t, h, tts, nap and ora play no part.",
+    .reads = "the header o n m t h, then o records ts tts nap ora (integers; none when o is 0 "
+             "or less); ts runs from 0 to n-1, and m, t, h, tts, nap and ora play no part.",
     .writes = "the subject index named by the most records, plus 1 (the lowest such index "
-              "on a tie), with no line break.",
+              "on a tie, so 1 when there are no records), with no line break.",
     .example = "5 3 2 0 0  1 0 1 1  2 1 1 2  1 1 2 1  2 0 2 2  0 0 3 3",
     .exampleOutput = "2",
 };
