@@ -174,6 +174,17 @@ struct OursBatch {
     }
 };
 
+// The batch without its fetch of the line where a long word ends: the trick
+// beside its plain form.
+struct OursBatchNoEnds {
+    support::WordIds table{support::WordHash(seed)};
+    void number(std::span<const std::string_view> words, std::span<WordId> ids)
+    {
+        table.fetchWordEnds(false);
+        table.intern(words, ids);
+    }
+};
+
 // The standard containers: the words copied, since a reader's views do not
 // last, each into a string of its own, and a map from views of the copies.
 struct PlainMap {
@@ -226,6 +237,16 @@ support::WordIdList plainSort(const support::WordIds& table, support::WordIdList
 {
     std::sort(ids.begin(), ids.end(), [&table](WordId a, WordId b) { return table[a] < table[b]; });
     return ids;
+}
+
+// The sort with one of its tricks turned off (support::WordSortTricks).
+template <bool keysOnThreads, bool fetchBytesAfter, bool wideDigits>
+support::WordIdList sortWithout(const support::WordIds& table, support::WordIdList ids)
+{
+    return support::sortedByWord(table, std::move(ids),
+                                 {.keysOnThreads = keysOnThreads,
+                                  .fetchBytesAfter = fetchBytesAfter,
+                                  .wideDigits = wideDigits});
 }
 
 using Sort = support::WordIdList (*)(const support::WordIds&, support::WordIdList);
@@ -356,9 +377,14 @@ void micro::addWordBenchmarks()
     addEach(from, "number", true,
             {{"plain", numberWords<PlainMap>},
              {"intern-one", numberWords<OursOneByOne>},
-             {"intern-batch", numberWords<OursBatch>}});
+             {"intern-batch", numberWords<OursBatch>},
+             {"intern-batch-no-end-fetch", numberWords<OursBatchNoEnds>}});
     addEach(from, "sort", false,
-            {{"plain", sortWords<plainSort>}, {"sortedByWord", sortWords<ourSort>}});
+            {{"plain", sortWords<plainSort>},
+             {"sortedByWord", sortWords<ourSort>},
+             {"keys-on-one-thread", sortWords<sortWithout<false, true, true>>},
+             {"no-fetch-after", sortWords<sortWithout<true, false, true>>},
+             {"byte-digits", sortWords<sortWithout<true, true, false>>}});
     addEach(
         from, "walk", false,
         {{"plain", walkWords<plainWalk<SumSizes>>}, {"inByteOrder", walkWords<ourWalk<SumSizes>>}});

@@ -43,7 +43,10 @@
 namespace support {
 
 // The word sort's tricks, each beside its plain form, which a test or a
-// benchmark can force by turning the trick off.
+// benchmark can force by turning the trick off. Each is kept for what
+// bench/micro shows against its plain form on 10^7 distinct words
+// (sort/distinct/10000000: keys-on-one-thread, no-fetch-after and
+// byte-digits beside sortedByWord); at 10^6 words they are within the noise.
 struct WordSortTricks {
     // Keys loaded in parts on the helper threads, which share the page
     // faults of the fresh memory they fill; plain: on this thread.
