@@ -48,9 +48,10 @@ constexpr std::size_t digitOf(Key key, unsigned digit)
     return static_cast<std::size_t>((key >> (digit * bits)) & (Buckets - 1));
 }
 
-// Adds the digits 0 to counts.size() - 1 of `key` to `counts`.
-template <class Count, std::size_t Buckets, class Key>
-void countDigits(std::span<std::array<Count, Buckets>> counts, Key key)
+// Adds the digits 0 to counts.size() - 1 of `key` to `counts`. With a span
+// of fixed extent the loop is unrolled.
+template <class Count, std::size_t Buckets, std::size_t Digits, class Key>
+void countDigits(std::span<std::array<Count, Buckets>, Digits> counts, Key key)
 {
     for (unsigned digit = 0; digit < counts.size(); ++digit) {
         ++counts[digit][digitOf<Buckets>(key, digit)];
@@ -62,9 +63,9 @@ void countDigits(std::span<std::array<Count, Buckets>> counts, Key key)
 // holding them and `to` room for as many, each a cheap handle (pointers);
 // keyOf(side, i) is item i's key, and move(from, i, to, at) moves item i of
 // `from` to place `at` of `to`. Returns the side the sorted items are on.
-template <class Count, std::size_t Buckets, class Side, class KeyOf, class Move>
-Side sortByDigits(std::span<std::array<Count, Buckets>> counts, std::size_t count, Side from,
-                  Side to, KeyOf keyOf, Move move)
+template <class Count, std::size_t Buckets, std::size_t Digits, class Side, class KeyOf, class Move>
+Side sortByDigits(std::span<std::array<Count, Buckets>, Digits> counts, std::size_t count,
+                  Side from, Side to, KeyOf keyOf, Move move)
 {
     for (unsigned digit = 0; digit < counts.size(); ++digit) {
         std::array<Count, Buckets>& places = counts[digit];

@@ -296,16 +296,21 @@ class WordSorter {
         // takes some of them in sorts as well as one that does not.
         const auto counts = all.first(radix::digitsFor<std::countr_zero(Buckets)>(bits));
         std::fill(counts.begin(), counts.end(), std::array<std::uint32_t, Buckets>{});
+        // All the digits, the common case, with a loop the compiler unrolls.
         for (std::size_t i = task.first; i < task.last; ++i) {
-            radix::countDigits(counts, keys_[i]);
+            if (counts.size() == all.size()) {
+                radix::countDigits(all, keys_[i]);
+            } else {
+                radix::countDigits(counts, keys_[i]);
+            }
         }
         keyBuffer_.resize(std::max(keyBuffer_.size(), count));
         idBuffer_.resize(std::max(idBuffer_.size(), count));
         const Side group{keys_.data() + task.first, ids_.data() + task.first};
         const Side sorted = radix::sortByDigits(
             counts, count, group, Side{keyBuffer_.data(), idBuffer_.data()},
-            [](const Side& side, std::size_t i) { return side.keys[i]; },
-            [](const Side& from, std::size_t i, const Side& to, std::uint32_t at) {
+            [](Side side, std::size_t i) { return side.keys[i]; },
+            [](Side from, std::size_t i, Side to, std::uint32_t at) {
                 to.keys[at] = from.keys[i];
                 to.ids[at] = from.ids[i];
             });

@@ -141,7 +141,7 @@ class WordStore {
     }
 
     // The word numbered `id`, valid as long as this store.
-    std::string_view operator[](WordId id) const
+    [[gnu::always_inline]] std::string_view operator[](WordId id) const
     {
         return wordIn(record(refs_[id]));
     }
@@ -169,7 +169,7 @@ class WordStore {
         return detail::load32(record);
     }
 
-    static std::string_view wordIn(const char* record)
+    [[gnu::always_inline]] static std::string_view wordIn(const char* record)
     {
         const auto length = static_cast<unsigned char>(record[sizeof(WordId)]);
         if (length < longLength) {
