@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -52,6 +53,34 @@ TEST(PairPaths, TheShortcutForDistinctValuesAgreesWithTheGeneralPath)
                 EXPECT_EQ(support::detail::pairsOfDifferentNumbers<false>(tally, sums), expected)
                     << range << ", " << count;
             }
+        }
+    }
+}
+
+// tallySorted's two ways of finding runs give one tally, on either side of
+// the run length that chooses between them.
+TEST(PairPaths, BothTallyPathsGiveOneTally)
+{
+    using support::detail::TallyPath;
+    for (const std::size_t repeats : {std::size_t{1}, support::detail::longRuns - 1,
+                                      support::detail::longRuns, std::size_t{1000}}) {
+        for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3000}}) {
+            std::mt19937 random(static_cast<std::uint32_t>(repeats * 7 + count));
+            std::uniform_int_distribution<int> pick(0, static_cast<int>(count / repeats));
+            support::LargeVector<int> sorted;
+            for (std::size_t i = 0; i < count; ++i) {
+                sorted.push_back(pick(random) - 5);
+            }
+            std::sort(sorted.begin(), sorted.end());
+            const support::detail::Tally chosen = support::detail::tallySorted(sorted);
+            const support::detail::Tally runs =
+                support::detail::tallySorted(sorted, TallyPath::runs);
+            const support::detail::Tally onePass =
+                support::detail::tallySorted(sorted, TallyPath::onePass);
+            EXPECT_EQ(runs.values, onePass.values) << repeats << ", " << count;
+            EXPECT_EQ(runs.counts, onePass.counts) << repeats << ", " << count;
+            EXPECT_EQ(chosen.values, runs.values) << repeats << ", " << count;
+            EXPECT_EQ(chosen.counts, runs.counts) << repeats << ", " << count;
         }
     }
 }
