@@ -69,17 +69,17 @@ void sortIntegers(std::vector<int, Allocator>& values)
         return;
     }
 
-    // The digits above the span's highest bit are 0 in every key.
+    // Every digit counted, with a loop the compiler unrolls; a digit above
+    // the span's highest bit is 0 in every key, and costs no pass.
     std::array<Counts, radix::digitsFor(32)> counts{};
-    const auto digits =
-        std::span(counts).first(radix::digitsFor(static_cast<unsigned>(std::bit_width(span))));
+    const auto digits = std::span(counts);
     for (const int value : values) {
         radix::countDigits(digits, key(value));
     }
     std::vector<int, Allocator> buffer(values.size(), values.get_allocator());
     const int* const sorted = radix::sortByDigits(
         digits, values.size(), values.data(), buffer.data(),
-        [&key](const int* side, std::size_t i) { return key(side[i]); },
+        [key](const int* side, std::size_t i) { return key(side[i]); },
         [](const int* from, std::size_t i, int* to, std::size_t at) { to[at] = from[i]; });
     if (sorted != values.data()) {
         values.swap(buffer);

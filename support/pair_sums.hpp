@@ -45,10 +45,19 @@ inline std::size_t runEnd(const LargeVector<int>& sorted, std::size_t first)
     return static_cast<std::size_t>(end - begin);
 }
 
+// How tallySorted finds the runs: by the average run's length (the
+// default), or forced to one way, for the tests and benchmarks.
+enum class TallyPath { byRunLength, runs, onePass };
+
+// Runs at least this long on average are found by their ends, shorter ones
+// in one pass: bench/micro, tally/repeats-N, runs against one-pass, which
+// cross between 32 and 64 repeats.
+inline constexpr std::size_t longRuns = 64;
+
 // `sorted` (ascending) as a Tally; its storage becomes the values. The
 // distinct values are counted first, so that the counts take the room they
 // need and no more: a list of one value repeated needs one.
-inline Tally tallySorted(LargeVector<int> sorted)
+inline Tally tallySorted(LargeVector<int> sorted, TallyPath path = TallyPath::byRunLength)
 {
     std::size_t distinct = sorted.empty() ? 0 : 1;
     for (std::size_t i = 1; i < sorted.size(); ++i) {
@@ -56,12 +65,14 @@ inline Tally tallySorted(LargeVector<int> sorted)
     }
     Tally tally;
     tally.counts.resize(distinct);
-    // Long runs (eight copies or more on average) are each found in a few
+    // Long runs (longRuns copies or more on average) are each found in a few
     // comparisons. Short ones are found in one pass that has no branch to
     // mispredict at each new value (bench/micro, tally): each
     // value is written to its run's place, with the position after it as the
     // run's end, and the ends then become counts.
-    if (distinct * 8 <= sorted.size()) {
+    const bool byRuns = path == TallyPath::byRunLength ? distinct * longRuns <= sorted.size()
+                                                       : path == TallyPath::runs;
+    if (byRuns) {
         std::size_t written = 0;
         for (std::size_t first = 0; first < sorted.size();) {
             const std::size_t end = runEnd(sorted, first);
@@ -155,9 +166,8 @@ void step(const int* values, const int* counts, Fingers& fingers)
 // the fingers of four sums at a time, stepped in turn. Each step of one
 // sum's fingers waits for the step before it, but the steps of different
 // sums do not wait for each other, so the processor overlaps them. Four
-// overlap best where no value repeats (with two, the counting takes half as
-// long again) and as well as three where values repeat; with more, the
-// fingers no longer fit the processor's registers and it slows again.
+// overlap best: with more, the fingers no longer fit the processor's
+// registers (bench/micro: pairs).
 template <bool repeats>
 std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::int64_t> sums)
 {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -22,31 +23,38 @@ namespace support::radix {
 
 // Tuning: 2^11 counters a digit, 8 kB of 32-bit ones, stay in the first
 // cache level beside the items streaming through; a 32-bit key takes three
-// passes and a 64-bit key six, where bytes would take four and eight.
+// passes and a 64-bit key six, where bytes (the plain form, digitBits = 8)
+// would take four and eight. (bench/micro: integer-sort, sort)
 inline constexpr unsigned digitBits = 11;
+
+// The counts of one digit's values, for digits of `Bits` bits.
+template <class Count, unsigned Bits = digitBits>
+using Counts = std::array<Count, std::size_t{1} << Bits>;
+
 inline constexpr std::size_t bucketCount = std::size_t{1} << digitBits;
 
-template <class Count>
-using Counts = std::array<Count, bucketCount>;
-
 // The digits a key of `bits` bits has.
+template <unsigned Bits = digitBits>
 constexpr unsigned digitsFor(unsigned bits)
 {
-    return (bits + digitBits - 1) / digitBits;
+    return (bits + Bits - 1) / Bits;
 }
 
-template <class Key>
+template <std::size_t Buckets, class Key>
 constexpr std::size_t digitOf(Key key, unsigned digit)
 {
-    return static_cast<std::size_t>((key >> (digit * digitBits)) & (bucketCount - 1));
+    static_assert(std::has_single_bit(Buckets), "a digit is a whole number of bits");
+    constexpr auto bits = static_cast<unsigned>(std::countr_zero(Buckets));
+    return static_cast<std::size_t>((key >> (digit * bits)) & (Buckets - 1));
 }
 
-// Adds the digits 0 to counts.size() - 1 of `key` to `counts`.
-template <class Count, class Key>
-void countDigits(std::span<Counts<Count>> counts, Key key)
+// Adds the digits 0 to counts.size() - 1 of `key` to `counts`. With a span
+// of fixed extent the loop is unrolled.
+template <class Count, std::size_t Buckets, std::size_t Digits, class Key>
+void countDigits(std::span<std::array<Count, Buckets>, Digits> counts, Key key)
 {
     for (unsigned digit = 0; digit < counts.size(); ++digit) {
-        ++counts[digit][digitOf(key, digit)];
+        ++counts[digit][digitOf<Buckets>(key, digit)];
     }
 }
 
@@ -55,13 +63,13 @@ void countDigits(std::span<Counts<Count>> counts, Key key)
 // holding them and `to` room for as many, each a cheap handle (pointers);
 // keyOf(side, i) is item i's key, and move(from, i, to, at) moves item i of
 // `from` to place `at` of `to`. Returns the side the sorted items are on.
-template <class Count, class Side, class KeyOf, class Move>
-Side sortByDigits(std::span<Counts<Count>> counts, std::size_t count, Side from, Side to,
-                  KeyOf keyOf, Move move)
+template <class Count, std::size_t Buckets, std::size_t Digits, class Side, class KeyOf, class Move>
+Side sortByDigits(std::span<std::array<Count, Buckets>, Digits> counts, std::size_t count,
+                  Side from, Side to, KeyOf keyOf, Move move)
 {
     for (unsigned digit = 0; digit < counts.size(); ++digit) {
-        Counts<Count>& places = counts[digit];
-        if (count == 0 || places[digitOf(keyOf(from, 0), digit)] == count) {
+        std::array<Count, Buckets>& places = counts[digit];
+        if (count == 0 || places[digitOf<Buckets>(keyOf(from, 0), digit)] == count) {
             continue;
         }
         Count next = 0;
@@ -71,7 +79,7 @@ Side sortByDigits(std::span<Counts<Count>> counts, std::size_t count, Side from,
             next += inBucket;
         }
         for (std::size_t i = 0; i < count; ++i) {
-            move(from, i, to, places[digitOf(keyOf(from, i), digit)]++);
+            move(from, i, to, places[digitOf<Buckets>(keyOf(from, i), digit)]++);
         }
         std::swap(from, to);
     }

@@ -148,6 +148,13 @@ support::detail::Tally plainTally(Integers sorted)
     return tally;
 }
 
+// tallySorted forced to one of its two paths.
+template <support::detail::TallyPath path>
+support::detail::Tally tallyBy(Integers sorted)
+{
+    return support::detail::tallySorted(std::move(sorted), path);
+}
+
 using TallyOf = support::detail::Tally (*)(Integers);
 
 // A sorted list of `count` values drawn from `count` / `repeats` of them,
@@ -258,12 +265,18 @@ void micro::addIntegerBenchmarks()
         }
     }
 
-    for (const std::size_t repeats : std::array<std::size_t, 6>{1, 4, 8, 16, 32, 64}) {
+    for (const std::size_t repeats : std::array<std::size_t, 8>{1, 4, 8, 16, 32, 64, 128, 1024}) {
         const std::string what = "tally/repeats-" + std::to_string(repeats) + "/1000000";
         add(what, "plain",
             [=](benchmark::State& s) { tallyIntegers(s, plainTally, repeats, million); });
         add(what, "tallySorted",
             [=](benchmark::State& s) { tallyIntegers(s, ourTally, repeats, million); });
+        add(what, "runs", [=](benchmark::State& s) {
+            tallyIntegers(s, tallyBy<support::detail::TallyPath::runs>, repeats, million);
+        });
+        add(what, "one-pass", [=](benchmark::State& s) {
+            tallyIntegers(s, tallyBy<support::detail::TallyPath::onePass>, repeats, million);
+        });
     }
 
     // Items are the steps of the fingers' walks at most: values times sums.

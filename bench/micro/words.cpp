@@ -174,6 +174,17 @@ struct OursBatch {
     }
 };
 
+// The batch without its fetch of the line where a long word ends: the trick
+// beside its plain form.
+struct OursBatchNoEnds {
+    support::WordIds table{support::WordHash(seed)};
+    void number(std::span<const std::string_view> words, std::span<WordId> ids)
+    {
+        table.fetchWordEnds(false);
+        table.intern(words, ids);
+    }
+};
+
 // The standard containers: the words copied, since a reader's views do not
 // last, each into a string of its own, and a map from views of the copies.
 struct PlainMap {
@@ -226,6 +237,16 @@ support::WordIdList plainSort(const support::WordIds& table, support::WordIdList
 {
     std::sort(ids.begin(), ids.end(), [&table](WordId a, WordId b) { return table[a] < table[b]; });
     return ids;
+}
+
+// The sort with one of its tricks turned off (support::WordSortTricks).
+template <bool keysOnThreads, bool fetchBytesAfter, bool wideDigits>
+support::WordIdList sortWithout(const support::WordIds& table, support::WordIdList ids)
+{
+    return support::sortedByWord(table, std::move(ids),
+                                 {.keysOnThreads = keysOnThreads,
+                                  .fetchBytesAfter = fetchBytesAfter,
+                                  .wideDigits = wideDigits});
 }
 
 // ---------------------------------------------------------------- the walk in byte order
@@ -338,11 +359,16 @@ void micro::addWordBenchmarks()
     addEach(from, "number", true,
             {{"plain", numberWords<PlainMap>},
              {"intern-one", numberWords<OursOneByOne>},
-             {"intern-batch", numberWords<OursBatch>}});
+             {"intern-batch", numberWords<OursBatch>},
+             {"intern-batch-no-end-fetch", numberWords<OursBatchNoEnds>}});
     constexpr auto read = &Numbered::ids;
     constexpr auto sorted = &Numbered::sorted;
     addEach(from, "sort", false,
-            {{"plain", onCopy<plainSort, read>}, {"sortedByWord", onCopy<ourSort, read>}});
+            {{"plain", onCopy<plainSort, read>},
+             {"sortedByWord", onCopy<ourSort, read>},
+             {"keys-on-one-thread", onCopy<sortWithout<false, true, true>, read>},
+             {"no-fetch-after", onCopy<sortWithout<true, false, true>, read>},
+             {"byte-digits", onCopy<sortWithout<true, true, false>, read>}});
     addEach(from, "walk", false,
             {{"plain", onCopy<plainWalk<SumSizes>, sorted>},
              {"inByteOrder", onCopy<ourWalk<SumSizes>, sorted>}});

@@ -42,6 +42,22 @@
 
 namespace support {
 
+// The word sort's tricks, each beside its plain form, which a test or a
+// benchmark can force by turning the trick off. Each is kept for what
+// bench/micro shows against its plain form on 10^7 distinct words
+// (sort/distinct/10000000: keys-on-one-thread, no-fetch-after and
+// byte-digits beside sortedByWord); at 10^6 words they are within the noise.
+struct WordSortTricks {
+    // Keys loaded in parts on the helper threads, which share the page
+    // faults of the fresh memory they fill; plain: on this thread.
+    bool keysOnThreads = true;
+    // The words of the small groups that tie on a key fetched all at once,
+    // before the groups are taken; plain: each waits on memory in turn.
+    bool fetchBytesAfter = true;
+    // LSD passes on 11-bit digits; plain: on bytes (radix.hpp).
+    bool wideDigits = true;
+};
+
 namespace detail {
 
 // Bytes `depth` to `depth` + 7 of `word` as one number, the first byte most
@@ -86,8 +102,9 @@ class WordSorter {
     static_assert(lowBytesGroup <= std::numeric_limits<std::uint32_t>::max(),
                   "the LSD passes count a group in 32 bits");
 
-    WordSorter(const WordStore& words, WordIdList& ids, ZeroedArray<std::uint64_t>& keys)
-        : words_(words), ids_(ids), keys_(keys)
+    WordSorter(const WordStore& words, WordIdList& ids, ZeroedArray<std::uint64_t>& keys,
+               WordSortTricks tricks = {})
+        : words_(words), ids_(ids), keys_(keys), tricks_(tricks)
     {
     }
 
@@ -110,8 +127,9 @@ class WordSorter {
         // long words each pass is a read of hundreds of megabytes.
         const std::size_t depth = sharedAfter(0, ids_.size(), 0) / 8 * 8;
         const unsigned helpers = helpersFor(ids_.size(), std::thread::hardware_concurrency());
-        const std::size_t part = ids_.size() / (helpers + 1) + 1;
-        support::onThreads(helpers, [&](unsigned me) {
+        const unsigned loaders = tricks_.keysOnThreads ? helpers : 0;
+        const std::size_t part = ids_.size() / (loaders + 1) + 1;
+        support::onThreads(loaders, [&](unsigned me) {
             const std::size_t first = std::min(ids_.size(), me * part);
             loadKeys(first, std::min(ids_.size(), first + part), depth);
         });
@@ -165,7 +183,7 @@ class WordSorter {
                   [](const Task& a, const Task& b) { return a.last - a.first > b.last - b.first; });
         std::atomic<std::size_t> next = 0;
         support::onThreads(helpers, [&](unsigned /*me*/) {
-            WordSorter sorter(words_, ids_, keys_);
+            WordSorter sorter(words_, ids_, keys_, tricks_);
             for (std::size_t at = next++; at < groups.size(); at = next++) {
                 sorter.tasks_.push_back(groups[at]);
                 sorter.finish();
@@ -248,28 +266,10 @@ class WordSorter {
     // their next eight bytes.
     void sortOnLowBytes(const Task& task)
     {
-        const std::size_t count = task.last - task.first;
-        const auto bits = static_cast<unsigned>(task.shift) + 8;
-        // The bits above `bits` are alike in the group, so a top digit that
-        // takes some of them in sorts as well as one that does not.
-        const auto counts = std::span(counts_).first(radix::digitsFor(bits));
-        std::fill(counts.begin(), counts.end(), radix::Counts<std::uint32_t>{});
-        for (std::size_t i = task.first; i < task.last; ++i) {
-            radix::countDigits(counts, keys_[i]);
-        }
-        keyBuffer_.resize(std::max(keyBuffer_.size(), count));
-        idBuffer_.resize(std::max(idBuffer_.size(), count));
-        const Side group{keys_.data() + task.first, ids_.data() + task.first};
-        const Side sorted = radix::sortByDigits(
-            counts, count, group, Side{keyBuffer_.data(), idBuffer_.data()},
-            [](const Side& side, std::size_t i) { return side.keys[i]; },
-            [](const Side& from, std::size_t i, const Side& to, std::uint32_t at) {
-                to.keys[at] = from.keys[i];
-                to.ids[at] = from.ids[i];
-            });
-        if (sorted.keys != group.keys) {
-            std::copy_n(sorted.keys, count, group.keys);
-            std::copy_n(sorted.ids, count, group.ids);
+        if (tricks_.wideDigits) {
+            sortOnLowBytes(task, std::span(counts_));
+        } else {
+            sortOnLowBytes(task, std::span(byteCounts_));
         }
         const std::size_t tied = tasks_.size();
         for (std::size_t first = task.first; first < task.last;) {
@@ -282,7 +282,42 @@ class WordSorter {
             }
             first = last;
         }
-        fetchBytesAfter(tied, task.depth + 8);
+        if (tricks_.fetchBytesAfter) {
+            fetchBytesAfter(tied, task.depth + 8);
+        }
+    }
+
+    template <std::size_t Buckets, std::size_t Digits>
+    void sortOnLowBytes(const Task& task, std::span<std::array<std::uint32_t, Buckets>, Digits> all)
+    {
+        const std::size_t count = task.last - task.first;
+        const auto bits = static_cast<unsigned>(task.shift) + 8;
+        // The bits above `bits` are alike in the group, so a top digit that
+        // takes some of them in sorts as well as one that does not.
+        const auto counts = all.first(radix::digitsFor<std::countr_zero(Buckets)>(bits));
+        std::fill(counts.begin(), counts.end(), std::array<std::uint32_t, Buckets>{});
+        // All the digits, the common case, with a loop the compiler unrolls.
+        for (std::size_t i = task.first; i < task.last; ++i) {
+            if (counts.size() == all.size()) {
+                radix::countDigits(all, keys_[i]);
+            } else {
+                radix::countDigits(counts, keys_[i]);
+            }
+        }
+        keyBuffer_.resize(std::max(keyBuffer_.size(), count));
+        idBuffer_.resize(std::max(idBuffer_.size(), count));
+        const Side group{keys_.data() + task.first, ids_.data() + task.first};
+        const Side sorted = radix::sortByDigits(
+            counts, count, group, Side{keyBuffer_.data(), idBuffer_.data()},
+            [](Side side, std::size_t i) { return side.keys[i]; },
+            [](Side from, std::size_t i, Side to, std::uint32_t at) {
+                to.keys[at] = from.keys[i];
+                to.ids[at] = from.ids[i];
+            });
+        if (sorted.keys != group.keys) {
+            std::copy_n(sorted.keys, count, group.keys);
+            std::copy_n(sorted.ids, count, group.ids);
+        }
     }
 
     // Groups that tie on their keys go on to compare the words' bytes from
@@ -397,22 +432,24 @@ class WordSorter {
     // sortOnLowBytes' counts of each digit of a key; kept here to be
     // cleared only as far as a group needs.
     std::array<radix::Counts<std::uint32_t>, radix::digitsFor(64)> counts_{};
+    std::array<radix::Counts<std::uint32_t, 8>, radix::digitsFor<8>(64)> byteCounts_{};
+    WordSortTricks tricks_;
 };
 
 } // namespace detail
 
 // `ids` ordered by their words, byte-wise, as std::string_view orders them.
-inline WordIdList sortedByWord(const WordStore& words, WordIdList ids)
+inline WordIdList sortedByWord(const WordStore& words, WordIdList ids, WordSortTricks tricks = {})
 {
     ZeroedArray<std::uint64_t> keys;
-    detail::WordSorter(words, ids, keys).sort();
+    detail::WordSorter(words, ids, keys, tricks).sort();
     return ids;
 }
 
 template <class Hash>
-WordIdList sortedByWord(const BasicWordIds<Hash>& words, WordIdList ids)
+WordIdList sortedByWord(const BasicWordIds<Hash>& words, WordIdList ids, WordSortTricks tricks = {})
 {
-    return sortedByWord(words.store(), std::move(ids));
+    return sortedByWord(words.store(), std::move(ids), tricks);
 }
 
 } // namespace support

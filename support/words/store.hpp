@@ -16,7 +16,8 @@
 // word's number, so that one visit to the record finds both the word and
 // its number. Records start on 8 bytes, so that 32 bits reach 32 GiB of
 // words, and a slot stays 8 bytes; a word of nine bytes, about the usual,
-// takes 16 bytes and 4 in refs_.
+// takes 16 bytes and 4 in refs_. The one-byte length is kept for memory,
+// not speed: with a length of four bytes that word would take 24.
 //
 // Memory that a table has outgrown is handed to the store (keepForWords):
 // its 2 MB pieces become blocks, so that words mostly fill pages the
@@ -140,7 +141,7 @@ class WordStore {
     }
 
     // The word numbered `id`, valid as long as this store.
-    std::string_view operator[](WordId id) const
+    [[gnu::always_inline]] std::string_view operator[](WordId id) const
     {
         return wordIn(record(refs_[id]));
     }
@@ -168,7 +169,7 @@ class WordStore {
         return detail::load32(record);
     }
 
-    static std::string_view wordIn(const char* record)
+    [[gnu::always_inline]] static std::string_view wordIn(const char* record)
     {
         const auto length = static_cast<unsigned char>(record[sizeof(WordId)]);
         if (length < longLength) {
@@ -197,7 +198,7 @@ class WordStore {
     }
 
     // Starts fetching the record that `ref` names, and the bytes where the
-    // word ends if it is `length` bytes long: a table lookup knows the
+    // word ends if it is `length` bytes long (none more for 0): a table lookup knows the
     // length of the word it looks for, which the stored word has unless
     // their tags agree by chance. The second address is kept inside the
     // record's block, so that it is in the store's memory whatever the
@@ -208,7 +209,7 @@ class WordStore {
         const std::size_t offset = std::size_t{ref & ((1U << offsetBits) - 1)} * unit;
         __builtin_prefetch(block.start + offset);
         const std::size_t end = offset + headerFor(length) + length;
-        if (end < block.size) {
+        if (length > 0 && end < block.size) {
             __builtin_prefetch(block.start + end);
         }
     }

@@ -140,6 +140,15 @@ class BasicWordIds {
         return words_.size();
     }
 
+    // The batch lookup's fetch of the line where a word ends, beside its
+    // record's first (on by default; off, the plain form, for the tests and
+    // benchmarks that compare them). It pays on long words: bench/run,
+    // recent-users long-prefix.
+    void fetchWordEnds(bool on)
+    {
+        fetchWordEnds_ = on;
+    }
+
     // How many distinct words the table holds before it doubles: three
     // quarters of its slots.
     [[nodiscard]] std::size_t capacity() const
@@ -210,7 +219,7 @@ class BasicWordIds {
                 break;
             }
             if (at.tag == tag) {
-                words_.prefetchRecord(at.refPlusOne - 1, length);
+                words_.prefetchRecord(at.refPlusOne - 1, fetchWordEnds_ ? length : 0);
                 break;
             }
             slot = (slot + 1) & mask_;
@@ -283,6 +292,7 @@ class BasicWordIds {
     Hash hash_;
     std::size_t limit_ = mostWords;
     WordStore words_;
+    bool fetchWordEnds_ = true;
     ZeroedArray<Slot> slots_;
     std::size_t mask_ = 0;
     unsigned tagShift_ = 32;

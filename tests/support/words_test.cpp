@@ -340,9 +340,14 @@ void checkNumbering(const std::vector<std::string>& words, const Hash& hash,
     }
     support::BasicWordIds<Hash> single(hash);
     support::BasicWordIds<Hash> batched(hash);
+    support::BasicWordIds<Hash> plain(hash);
+    plain.fetchWordEnds(false);
     const std::vector<std::string_view> views(words.begin(), words.end());
     std::vector<support::WordId> got(words.size());
     batched.intern(views, got);
+    std::vector<support::WordId> gotPlain(words.size());
+    plain.intern(views, gotPlain);
+    ASSERT_EQ(gotPlain, got) << what << ", no fetch of word ends";
     for (std::size_t i = 0; i < words.size(); ++i) {
         ASSERT_EQ(single.intern(words[i]), expected.at(words[i])) << what << ", word " << i;
         ASSERT_EQ(got[i], expected.at(words[i])) << what << ", batch, word " << i;
@@ -518,6 +523,31 @@ TEST(IdSet, AgreesWithStdSet)
     EXPECT_TRUE(empty.begin() == empty.end());
 }
 
+// The sort with every trick, and with each forced to its plain form.
+std::vector<std::pair<std::string, support::WordSortTricks>> sortTricks()
+{
+    return {
+        {"all tricks", {}},
+        {"keys on one thread", {.keysOnThreads = false}},
+        {"no fetch of the bytes after", {.fetchBytesAfter = false}},
+        {"byte digits", {.wideDigits = false}},
+        {"plain", {.keysOnThreads = false, .fetchBytesAfter = false, .wideDigits = false}},
+    };
+}
+
+// The words of sortedByWord(ids, all), with each set of tricks.
+void expectSortedAsStdSorts(const support::WordIds& ids, const support::WordIdList& all,
+                            const std::vector<std::string>& sorted, const std::string& what)
+{
+    for (const auto& [name, tricks] : sortTricks()) {
+        std::vector<std::string> got;
+        for (const support::WordId id : support::sortedByWord(ids, all, tricks)) {
+            got.emplace_back(ids[id]);
+        }
+        ASSERT_EQ(got, sorted) << what << ", " << name;
+    }
+}
+
 // The sort gives the order of std::sort over the same words, also through
 // the order-keeping walk of inByteOrder, including when ids repeat.
 TEST(SortedByWord, AgreesWithStdSort)
@@ -531,11 +561,8 @@ TEST(SortedByWord, AgreesWithStdSort)
         std::vector<std::string> expected = words;
         std::sort(expected.begin(), expected.end());
 
+        expectSortedAsStdSorts(ids, all, expected, shape);
         std::vector<std::string> got;
-        for (const support::WordId id : support::sortedByWord(ids, all)) {
-            got.emplace_back(ids[id]);
-        }
-        ASSERT_EQ(got, expected) << shape;
 
         support::WordIdList distinct(ids.size());
         for (std::size_t i = 0; i < distinct.size(); ++i) {
@@ -568,11 +595,7 @@ TEST(SortedByWord, AgreesWithStdSortOnLargeGroups)
         all.push_back(ids.intern(word));
     }
     std::sort(words.begin(), words.end());
-    std::vector<std::string> got;
-    for (const support::WordId id : support::sortedByWord(ids, all)) {
-        got.emplace_back(ids[id]);
-    }
-    EXPECT_EQ(got, words);
+    expectSortedAsStdSorts(ids, all, words, "large groups");
 }
 
 // Groups on either side of each of the sort's thresholds: by comparison,
@@ -594,11 +617,9 @@ TEST(SortedByWord, AgreesWithStdSortAtEachThreshold)
                 all.push_back(ids.intern(word));
             }
             std::sort(words.begin(), words.end());
-            std::vector<std::string> got;
-            for (const support::WordId id : support::sortedByWord(ids, all)) {
-                got.emplace_back(ids[id]);
-            }
-            ASSERT_EQ(got, words) << size << " words after a prefix of " << prefix;
+            expectSortedAsStdSorts(ids, all, words,
+                                   std::to_string(size) + " words after a prefix of " +
+                                       std::to_string(prefix));
         }
     }
 }
