@@ -203,7 +203,7 @@ class WordStore {
     // their tags agree by chance. The second address is kept inside the
     // record's block, so that it is in the store's memory whatever the
     // stored word's length.
-    void prefetchRecord(std::uint32_t ref, std::size_t length) const
+    [[gnu::always_inline]] void prefetchRecord(std::uint32_t ref, std::size_t length) const
     {
         const Block& block = blocks_[ref >> offsetBits];
         const std::size_t offset = std::size_t{ref & ((1U << offsetBits) - 1)} * unit;

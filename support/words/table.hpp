@@ -210,7 +210,8 @@ class BasicWordIds {
     // it will still hold other words when the lookup comes. The slot is
     // returned and used, since a loop whose only effect is a prefetch may
     // be dropped by the compiler.
-    [[nodiscard]] std::size_t findAhead(std::uint32_t tag, std::size_t length) const
+    [[nodiscard, gnu::always_inline]] std::size_t findAhead(std::uint32_t tag,
+                                                            std::size_t length) const
     {
         std::size_t slot = home(tag);
         for (int probe = 0; probe < probesAhead; ++probe) {
