@@ -69,12 +69,10 @@ fi
 # What every run of a target is given. An input that runs over 5 seconds
 # counts as a hang; a single allocation over 2 GB is a finding too, since no
 # bound read from the input may make a program allocate ahead of its data.
-# Inputs of up to 1 KB reach every path that 4 KB (libFuzzer's default)
-# reach: the contract's reads in chunks are of at most 17 bytes there, and
-# no other limit lies between (the reader's own chunks are 128 KB, the
-# threaded sorts start at 2^17 words). The word programs run three times as
-# many inputs in a minute as at 4 KB.
-fuzzer_options=(-timeout=5 -rss_limit_mb=2048 -max_len=1024 -dict="$root/fuzz/tokens.dict")
+# Inputs keep libFuzzer's default length of up to 4 KB: capped at 1 KB, the
+# word programs run twice as many inputs a minute, but their corpora reach
+# fewer branches of the word containers (shared-languages 70 fewer).
+fuzzer_options=(-timeout=5 -rss_limit_mb=2048 -dict="$root/fuzz/tokens.dict")
 
 # One target: its corpus starts as a copy of the committed corpus and the
 # case inputs (the seeds: a new case file is fuzzed from the next run on). A
