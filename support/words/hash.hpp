@@ -23,6 +23,9 @@
 #include <random>
 #include <string_view>
 
+#include <sys/random.h>
+#include <sys/types.h>
+
 namespace support {
 
 namespace detail {
@@ -95,8 +98,17 @@ class WordHash {
     }
 
   private:
+    // The system's random source in one call (getrandom). std::random_device
+    // is the portable fallback, but making one costs tens of microseconds
+    // here, more than a whole run on a small input (a fuzz target makes a
+    // table for every run).
     static std::uint64_t freshSeed()
     {
+        std::uint64_t seed = 0;
+        constexpr auto wanted = static_cast<ssize_t>(sizeof seed);
+        if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == wanted) {
+            return seed;
+        }
         try {
             std::random_device source;
             return (std::uint64_t{source()} << 32U) ^ std::uint64_t{source()};
