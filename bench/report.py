@@ -101,8 +101,11 @@ def compiler(build):
 
 def revision(tree, rev):
     commit = first_line(["git", "-C", tree, "log", "-1", "--format=%h %cd", "--date=short"])
+    # The files a run itself rewrites do not count: the README's figures are
+    # written after RESULTS.md, and would otherwise call every run dirty.
+    written = [":!README.md", ":!bench/RESULTS.md", ":!bench/speed.svg"]
     dirty = subprocess.run(
-        ["git", "-C", tree, "status", "--porcelain", "--untracked-files=no"],
+        ["git", "-C", tree, "status", "--porcelain", "--untracked-files=no", "--", ".", *written],
         capture_output=True,
         text=True,
         check=False,
