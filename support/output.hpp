@@ -36,8 +36,11 @@ class Output {
     }
 
     // Appends to `memory`, which must outlive the writer (unit tests and
-    // fuzz targets).
-    explicit Output(std::string& memory) : block_(defaultBlockSize), memory_(&memory)
+    // fuzz targets). A string grows by doubling, so a small block serves;
+    // a fuzz target makes two writers for every run, and clearing a large
+    // block for each would be a measurable part of the run.
+    static constexpr std::size_t memoryBlockSize = 4096;
+    explicit Output(std::string& memory) : block_(memoryBlockSize), memory_(&memory)
     {
     }
 
