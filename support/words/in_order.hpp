@@ -1,14 +1,12 @@
 // The ordered walk: the words of some numbers in a given order, for a
 // range-for loop, and inByteOrder, the walk in byte-wise order.
 //
-//     ids_:   | id | id | id | id | id | id | ...
-//               ^ at      ^ at + ahead: its record fetched
-//                                   ^ at + 2 * ahead: where its record is, fetched
+//     ids_:   | id | id | id | id | ...   each step: words_[ids_[at]]
 //
-// Words scattered over memory then arrive while the ones before them are
-// written, instead of a wait on memory at every word. The walk holds a
-// reference to the store, so it is a view: it cannot be built from a
-// temporary, and must not outlive its table.
+// A plain walk: fetching words some steps ahead measured no faster than
+// this (micro-benchmarks walk and walk-copy). The walk holds a reference to
+// the store, so it is a view: it cannot be built from a temporary, and must
+// not outlive its table.
 #pragma once
 
 #include "support/words/id.hpp"
@@ -16,7 +14,6 @@
 #include "support/words/store.hpp"
 #include "support/words/table.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -25,20 +22,10 @@ namespace support {
 
 class WordsInOrder {
   public:
-    // Tuning: how many steps ahead the walk fetches a word (and twice as
-    // many, where it lies). (micro-benchmark: ordered walk)
-    static constexpr std::size_t ahead = 8;
-
     // A walk over `words`, which must outlive it; no walk is made over a
     // temporary store or table.
     WordsInOrder(const WordStore& words, WordIdList ids) : words_(words), ids_(std::move(ids))
     {
-        for (std::size_t i = 0; i < std::min(2 * ahead, ids_.size()); ++i) {
-            words_.prefetchWhere(ids_[i]);
-        }
-        for (std::size_t i = 0; i < std::min(ahead, ids_.size()); ++i) {
-            words_.prefetch(ids_[i]);
-        }
     }
 
     class Iterator {
@@ -54,7 +41,6 @@ class WordsInOrder {
 
         Iterator& operator++()
         {
-            detail::fetchAhead(range_->words_, range_->ids_, at_, ahead);
             ++at_;
             return *this;
         }
