@@ -72,23 +72,30 @@ inline std::string_view asText(std::span<const std::uint8_t> data)
     return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
 
-// The first five integers of `bytes`, the header o n m t h that lesson-grid
-// and subject-tally both begin with, or nothing when they are not there. Their
-// targets pass over headers that ask for large arrays, which the case files
-// cover at the limits: under the sanitizers a run that makes and walks
-// millions of cells costs a thousand small ones.
-inline std::optional<std::array<int, 5>> lessonHeader(std::string_view bytes)
+// The first N integers of `bytes`, or nothing when they are not there.
+template <std::size_t N>
+std::optional<std::array<int, N>> leadingIntegers(std::string_view bytes)
 {
     support::Input input(bytes);
-    std::array<int, 5> header{};
+    std::array<int, N> values{};
     try {
-        for (int& value : header) {
-            value = input.integer("header value");
+        for (int& value : values) {
+            value = input.integer("integer");
         }
     } catch (const support::BadInput&) {
         return std::nullopt;
     }
-    return header;
+    return values;
+}
+
+// The header o n m t h that lesson-grid and subject-tally both begin with,
+// or nothing when it is not there. Their targets pass over headers that ask
+// for large arrays, which the case files cover at the limits: under the
+// sanitizers a run that makes and walks millions of cells costs a thousand
+// small ones.
+inline std::optional<std::array<int, 5>> lessonHeader(std::string_view bytes)
+{
+    return leadingIntegers<5>(bytes);
 }
 
 // Aborts unless the outcome is one that any run may end with.

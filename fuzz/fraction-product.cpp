@@ -68,21 +68,6 @@ void compareReduction(tortek a)
     }
 }
 
-// The four integers, or nothing when the input does not begin with four.
-std::optional<std::array<int, 4>> integersOf(std::string_view bytes)
-{
-    support::Input input(bytes);
-    std::array<int, 4> values{};
-    try {
-        for (int& value : values) {
-            value = input.integer("integer");
-        }
-    } catch (const support::BadInput&) {
-        return std::nullopt;
-    }
-    return values;
-}
-
 // The product of two parts, or nothing when it does not fit in 32 bits.
 std::optional<int> productOf(int left, int right)
 {
@@ -99,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes = fuzz::asText({data, size});
     const support::Outcome outcome = fuzz::checkedRun(run, bytes);
-    const std::optional<std::array<int, 4>> values = integersOf(bytes);
+    const std::optional<std::array<int, 4>> values = fuzz::leadingIntegers<4>(bytes);
     if (!values) {
         if (!outcome.refusal) {
             fuzz::fault("an input without four integers was accepted", outcome.output);
