@@ -125,30 +125,43 @@ inline void checkContract(const support::Outcome& outcome, const Traits& traits)
     }
 }
 
-// The program run on `bytes` read from a descriptor in chunks of
-// `chunkSize`, as it reads a pipe, instead of from memory at once.
-inline support::Outcome runInChunks(support::Program program, std::string_view bytes,
-                                    std::size_t chunkSize)
+// The memory file that runInChunks reads from, made once for the process:
+// making and closing one for every run costs more system time than
+// reading it, since the system sets up and tears down a whole file each time.
+inline int inputFile()
 {
-    const int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
+    static const int fd = memfd_create("fuzz-input", MFD_CLOEXEC);
     if (fd < 0) {
         fault("cannot make a memory file", std::strerror(errno));
     }
+    return fd;
+}
+
+// The program run on `bytes` read from a descriptor in chunks of
+// `chunkSize`, as it reads a pipe, instead of from memory at once. The
+// file holds exactly `bytes`, from its start, whatever an earlier run left.
+inline support::Outcome runInChunks(support::Program program, std::string_view bytes,
+                                    std::size_t chunkSize)
+{
+    const int fd = inputFile();
     std::string_view rest = bytes;
     while (!rest.empty()) {
-        const ssize_t put = ::write(fd, rest.data(), rest.size());
+        const ssize_t put =
+            ::pwrite(fd, rest.data(), rest.size(), std::ssize(bytes) - std::ssize(rest));
         if (put <= 0) {
             fault("cannot write the memory file", std::strerror(errno));
         }
         rest.remove_prefix(static_cast<std::size_t>(put));
     }
+    // Cut what a longer input before left after these bytes.
+    if (::ftruncate(fd, std::ssize(bytes)) != 0) {
+        fault("cannot cut the memory file", std::strerror(errno));
+    }
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         fault("cannot rewind the memory file", std::strerror(errno));
     }
     support::Input input(fd, chunkSize);
-    support::Outcome outcome = support::runInMemory(program, input);
-    ::close(fd);
-    return outcome;
+    return support::runInMemory(program, input);
 }
 
 // Runs `program` on `bytes` and checks all that holds for every program;

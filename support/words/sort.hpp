@@ -126,13 +126,23 @@ class WordSorter {
         // three passes over every word for each step, and on millions of
         // long words each pass is a read of hundreds of megabytes.
         const std::size_t depth = sharedAfter(0, ids_.size(), 0) / 8 * 8;
-        const unsigned helpers = helpersFor(ids_.size(), std::thread::hardware_concurrency());
+        // A sort too small for a helper neither asks how many cores there
+        // are, which reads a file of the system's, nor goes through
+        // onThreads, which makes a list of outcomes: a few microseconds
+        // that a short input would spend on every sort.
+        const unsigned helpers = ids_.size() < wordsPerThread
+                                     ? 0
+                                     : helpersFor(ids_.size(), std::thread::hardware_concurrency());
         const unsigned loaders = tricks_.keysOnThreads ? helpers : 0;
-        const std::size_t part = ids_.size() / (loaders + 1) + 1;
-        support::onThreads(loaders, [&](unsigned me) {
-            const std::size_t first = std::min(ids_.size(), me * part);
-            loadKeys(first, std::min(ids_.size(), first + part), depth);
-        });
+        if (loaders == 0) {
+            loadKeys(0, ids_.size(), depth);
+        } else {
+            const std::size_t part = ids_.size() / (loaders + 1) + 1;
+            support::onThreads(loaders, [&](unsigned me) {
+                const std::size_t first = std::min(ids_.size(), me * part);
+                loadKeys(first, std::min(ids_.size(), first + part), depth);
+            });
+        }
         // A list of groups still to sort, instead of recursion, so that no
         // input can make the stack deep.
         tasks_.push_back({0, ids_.size(), depth, 56});
@@ -400,6 +410,7 @@ class WordSorter {
     void sortSmall(const Task& task)
     {
         small_.clear();
+        small_.reserve(task.last - task.first); // once, not a growth per doubling
         for (std::size_t i = task.first; i < task.last; ++i) {
             small_.emplace_back(keys_[i], ids_[i]);
         }
@@ -430,9 +441,11 @@ class WordSorter {
     std::vector<std::uint64_t> keyBuffer_;
     std::vector<WordId> idBuffer_;
     // sortOnLowBytes' counts of each digit of a key; kept here to be
-    // cleared only as far as a group needs.
-    std::array<radix::Counts<std::uint32_t>, radix::digitsFor(64)> counts_{};
-    std::array<radix::Counts<std::uint32_t, 8>, radix::digitsFor<8>(64)> byteCounts_{};
+    // cleared only as far as a group needs, and only by a group: 56 kB
+    // cleared for every sort, most of which have no group large enough to
+    // count, would cost more than sorting a few words.
+    std::array<radix::Counts<std::uint32_t>, radix::digitsFor(64)> counts_;
+    std::array<radix::Counts<std::uint32_t, 8>, radix::digitsFor<8>(64)> byteCounts_;
     WordSortTricks tricks_;
 };
 
