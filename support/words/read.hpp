@@ -1,7 +1,7 @@
 // The reading glue: words read from the input and numbered in a word table,
 // in batches, for the programs that read lists of words.
 //
-//     input ──word──► WordBatch: | bytes of batch words ... |  ends | e1 | e2 | ...
+//     input ──word──► WordBatch: | bytes of batch words ... |  views | v1 | v2 | ...
 //                     full ──► table.intern(views, ids) ──► take(ids of whole groups)
 //
 // The reader's views last only until it reads again, so each word is
@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -38,25 +39,26 @@ namespace detail {
 template <class Table, class Take>
 class WordBatch {
   public:
+    // Its buffers are made once, at their full size: a fuzz target, which
+    // makes two or three batches for every run of a few words, spends on
+    // each allocation more than on the words.
     WordBatch(Table& words, std::size_t groupSize, Take take)
         : words_(words), take_(std::move(take)),
-          full_(std::max(groupSize, Table::batch / groupSize * groupSize))
+          full_(std::max(groupSize, Table::batch / groupSize * groupSize)), bytes_(full_ * 16),
+          ids_(std::make_unique_for_overwrite<WordId[]>(full_))
     {
-        bytes_.resize(full_ * 16);
-        ends_.reserve(full_);
         views_.reserve(full_);
-        ids_.resize(full_);
     }
 
     void add(std::string_view word)
     {
         if (word.size() > bytes_.size() - used_) {
-            bytes_.resize(std::max(2 * bytes_.size(), used_ + word.size()));
+            grow(word.size());
         }
         detail::copyWord(bytes_.data() + used_, word);
+        views_.emplace_back(bytes_.data() + used_, word.size());
         used_ += word.size();
-        ends_.push_back(used_);
-        if (ends_.size() == full_) {
+        if (views_.size() == full_) {
             number();
         }
     }
@@ -64,28 +66,33 @@ class WordBatch {
     // Numbers the words added since the last batch.
     void number()
     {
-        views_.clear();
-        std::size_t start = 0;
-        for (const std::size_t end : ends_) {
-            views_.emplace_back(bytes_.data() + start, end - start);
-            start = end;
-        }
-        const std::span<WordId> ids = std::span(ids_).first(views_.size());
+        const std::span<WordId> ids(ids_.get(), views_.size());
         words_.intern(views_, ids);
         take_(std::span<const WordId>(ids));
         used_ = 0;
-        ends_.clear();
+        views_.clear();
     }
 
   private:
+    // Room for `more` bytes: the batch's words move to a larger buffer, and
+    // their views with them.
+    void grow(std::size_t more)
+    {
+        std::vector<char> larger(std::max(2 * bytes_.size(), used_ + more));
+        std::copy_n(bytes_.data(), used_, larger.data());
+        for (std::string_view& view : views_) {
+            view = {larger.data() + (view.data() - bytes_.data()), view.size()};
+        }
+        bytes_.swap(larger);
+    }
+
     Table& words_;
     Take take_;
     std::size_t full_;        // the words of a full batch
     std::vector<char> bytes_; // the words of the batch, up to used_
     std::size_t used_ = 0;
-    std::vector<std::size_t> ends_;
-    std::vector<std::string_view> views_;
-    std::vector<WordId> ids_;
+    std::vector<std::string_view> views_; // the words of the batch, in bytes_
+    std::unique_ptr<WordId[]> ids_;       // full_ of them, written by the table
 };
 
 // Numbers the next `count` groups of words from `input` in batches, each
