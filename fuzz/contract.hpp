@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -134,6 +135,11 @@ inline int inputFile()
     if (fd < 0) {
         fault("cannot make a memory file", std::strerror(errno));
     }
+    // Nor is its time of access kept, which every read would update.
+    static const int noAccessTimes = ::fcntl(fd, F_SETFL, O_NOATIME);
+    if (noAccessTimes != 0) {
+        fault("cannot stop the memory file's access times", std::strerror(errno));
+    }
     return fd;
 }
 
@@ -189,8 +195,10 @@ inline support::Outcome checkedRun(support::Program program, std::string_view by
     }
 
     if (!outcome.refusal && !traits.readsMissingWords) {
-        const support::Outcome longer =
-            support::runInMemory(program, std::string(bytes) + std::string(surplus));
+        std::string withSurplus;
+        withSurplus.reserve(bytes.size() + surplus.size());
+        withSurplus.append(bytes).append(surplus);
+        const support::Outcome longer = support::runInMemory(program, withSurplus);
         if (longer.refusal || longer.output != outcome.output) {
             fault("input after an accepted input was read",
                   longer.refusal ? "refused: " + *longer.refusal : "wrote: " + longer.output);

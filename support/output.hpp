@@ -37,9 +37,10 @@ class Output {
 
     // Appends to `memory`, which must outlive the writer (unit tests and
     // fuzz targets). A string grows by doubling, so a small block serves;
-    // a fuzz target makes two writers for every run, and clearing a large
-    // block for each would be a measurable part of the run.
-    static constexpr std::size_t memoryBlockSize = 4096;
+    // a fuzz target makes three writers for every run, and clearing a
+    // large block for each would be a measurable part of the run. Most
+    // of its runs write a few lines, under 512 bytes.
+    static constexpr std::size_t memoryBlockSize = 512;
     explicit Output(std::string& memory) : block_(memoryBlockSize), memory_(&memory)
     {
     }

@@ -50,13 +50,16 @@ class BasicWordIds {
     // probesAhead: how far the look-ahead follows a probe sequence; a
     //   table at most three quarters full finds a word in about two and a
     //   half probes on average.
-    // firstSlots: the smallest table. tableAtOnce: the largest table that
-    //   reserve() makes at once (2^22 slots, 32 MB), which bounds what too
-    //   large a table costs where most words turn out to repeat.
+    // firstSlots: the smallest table, 2 kB, all that a short input (a
+    //   test's, a fuzz run's) clears; a long one outgrows it in a few
+    //   doublings of tables that small, nothing beside its words.
+    // tableAtOnce: the largest table that reserve() makes at once (2^22
+    //   slots, 32 MB), which bounds what too large a table costs where most
+    //   words turn out to repeat.
     static constexpr std::size_t batch = 256;
     static constexpr std::size_t ahead = 16;
     static constexpr int probesAhead = 8;
-    static constexpr std::size_t firstSlots = 1024;
+    static constexpr std::size_t firstSlots = 256;
     static constexpr std::size_t tableAtOnce = std::size_t{1} << 22U;
     // The most slots: a tag of 32 bits names the home of at most 2^32.
     static constexpr std::size_t mostSlots = std::size_t{1} << 32U;
