@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -39,13 +38,14 @@ namespace detail {
 template <class Table, class Take>
 class WordBatch {
   public:
-    // Its buffers are made once, at their full size: a fuzz target, which
+    // The words' bytes and views have room for a full batch at once; the
+    // numbers are made as the first batch needs them. A fuzz target, which
     // makes two or three batches for every run of a few words, spends on
-    // each allocation more than on the words.
+    // each allocation, and on clearing what it does not use, more than on
+    // the words.
     WordBatch(Table& words, std::size_t groupSize, Take take)
         : words_(words), take_(std::move(take)),
-          full_(std::max(groupSize, Table::batch / groupSize * groupSize)), bytes_(full_ * 16),
-          ids_(std::make_unique_for_overwrite<WordId[]>(full_))
+          full_(std::max(groupSize, Table::batch / groupSize * groupSize)), bytes_(full_ * 16)
     {
         views_.reserve(full_);
     }
@@ -66,7 +66,10 @@ class WordBatch {
     // Numbers the words added since the last batch.
     void number()
     {
-        const std::span<WordId> ids(ids_.get(), views_.size());
+        if (ids_.size() < views_.size()) {
+            ids_.resize(views_.size());
+        }
+        const std::span<WordId> ids = std::span(ids_).first(views_.size());
         words_.intern(views_, ids);
         take_(std::span<const WordId>(ids));
         used_ = 0;
@@ -92,7 +95,7 @@ class WordBatch {
     std::vector<char> bytes_; // the words of the batch, up to used_
     std::size_t used_ = 0;
     std::vector<std::string_view> views_; // the words of the batch, in bytes_
-    std::unique_ptr<WordId[]> ids_;       // full_ of them, written by the table
+    std::vector<WordId> ids_;             // as many as the largest batch yet
 };
 
 // Numbers the next `count` groups of words from `input` in batches, each
