@@ -735,6 +735,48 @@ TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
     }
 }
 
+// A batch keeps its words in a buffer of 16 bytes a word; words that
+// outgrow it move to a larger one in mid-batch, and the words taken before
+// the move keep their bytes: a long word after short ones, one longer than
+// the whole buffer first, and words of 40 bytes, which outgrow it again and
+// again. Each word then has the number and bytes that intern gives it.
+TEST(ReadWords, WordsThatOutgrowTheBatchBufferKeepTheWordsBeforeThem)
+{
+    const std::string huge(5000, 'h');
+    struct Case {
+        std::string name;
+        std::vector<std::string> words;
+    };
+    std::vector<std::string> shortThenLong = readableWords(100, 3, "ab", 11);
+    shortThenLong.push_back(huge);
+    shortThenLong.emplace_back("ab");
+    std::vector<std::string> longFirst = {huge, huge + "x"};
+    const std::vector<std::string> moreWords = readableWords(100, 3, "ab", 12);
+    longFirst.insert(longFirst.end(), moreWords.begin(), moreWords.end());
+    std::vector<std::string> allLong = readableWords(600, 40, "abcd", 13);
+    for (std::string& word : allLong) {
+        word.resize(40, 'z');
+    }
+    const std::vector<Case> cases = {
+        {"short words, then one longer than the buffer", shortThenLong},
+        {"two longer than the buffer first", longFirst},
+        {"words of 40 bytes, across batches", allLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::WordIds expected;
+        const std::string text = inputOf(c.words, ' ');
+        support::Input input(text);
+        support::WordIds got;
+        const support::WordIdList ids = support::readWords(input, got, std::ssize(c.words), {"x"});
+        ASSERT_EQ(ids.size(), c.words.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_EQ(ids[i], expected.intern(c.words[i])) << "word " << i;
+            ASSERT_EQ(got[ids[i]], c.words[i]) << "word " << i;
+        }
+    }
+}
+
 TEST(ReadCountsAndNames, PairsEachCountWithItsNumberedName)
 {
     support::Input input("3 x\n4 y y\r\n5 x\n");
