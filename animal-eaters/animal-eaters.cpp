@@ -12,8 +12,16 @@
 #include "support/words/id_set.hpp"
 #include "support/words/in_order.hpp"
 #include "support/words/read.hpp"
+#include "support/words/table.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -27,42 +35,112 @@ constexpr support::About about = {
     .exampleOutput = "2\ncat\nowl\n",
 };
 
-// One pair of the list, each word as its number in `words`: the first the
-// animal, the second its food.
-struct Pair {
-    support::WordId animal;
-    support::WordId food;
+// The foods as they are read, each kept as its length and its bytes, with
+// nothing between, until every animal is known:
+//
+//     | 5 | m o u s e | 6 | c h e e s e | 255 | length, 8 | bytes ... |
+//
+// the length in one byte, or from 255 bytes on in the eight after a 255.
+// About the input's own size, where a word table's record would take 16
+// bytes and a reference for a word of nine bytes.
+using Foods = support::LargeVector<char>;
+constexpr std::size_t longFood = 255;
+
+void keepFood(Foods& foods, std::string_view food)
+{
+    if (food.size() < longFood) {
+        foods.push_back(static_cast<char>(food.size()));
+    } else {
+        foods.push_back(static_cast<char>(longFood));
+        std::array<char, sizeof(std::size_t)> length{};
+        const std::size_t size = food.size();
+        std::memcpy(length.data(), &size, sizeof size);
+        foods.insert(foods.end(), length.begin(), length.end());
+    }
+    foods.insert(foods.end(), food.begin(), food.end());
+}
+
+// The food that starts at `at`, which is moved past it.
+std::string_view nextFood(const char*& at)
+{
+    std::size_t size = static_cast<unsigned char>(*at++);
+    if (size == longFood) {
+        std::memcpy(&size, at, sizeof size);
+        at += sizeof size;
+    }
+    const std::string_view food(at, size);
+    at += size;
+    return food;
+}
+
+// The pairs as they are read: each animal numbered in `animals` as it comes,
+// and its number in `eaters`; each food kept in `foods`, unnumbered, since
+// whether it is an animal is known only once every pair is read.
+struct Pairs {
+    support::WordIds animals;
+    support::WordIdList eaters; // pair i's animal
+    Foods foods;                // pair i's food
 };
+
+Pairs readPairs(support::Input& input, int n)
+{
+    Pairs pairs;
+    support::reserveFor(pairs.animals, input, n, 4); // "a b " at least
+    support::reserveFor(pairs.eaters, input, n, 4);
+    // A food and the byte before it take at least as much room here.
+    if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && n > 0) {
+        pairs.foods.reserve(*left);
+    }
+    support::detail::WordBatch batch(pairs.animals, 1, [&](std::span<const support::WordId> ids) {
+        pairs.eaters.insert(pairs.eaters.end(), ids.begin(), ids.end());
+    });
+    for (int pair = 1; pair <= n; ++pair) {
+        batch.add(input.word("the animal of pair", pair));
+        keepFood(pairs.foods, input.word("the food of pair", pair));
+    }
+    batch.number();
+    return pairs;
+}
+
+// The animals whose food is an animal: the foods looked up among the
+// animals in batches, as the table's pipeline takes them. A food not found
+// is no animal, and never enters the table. The foods and eaters are let go
+// here, before the sort in byte order needs its memory.
+support::IdSet eatersOfAnimals(const support::WordIds& animals, const support::WordIdList eaters,
+                               const Foods foods)
+{
+    constexpr std::size_t batch = support::WordIds::batch;
+    std::array<std::string_view, batch> some{};
+    std::array<support::WordId, batch> found{};
+    support::IdSet out;
+    const char* at = foods.data();
+    for (std::size_t first = 0; first < eaters.size(); first += batch) {
+        const std::size_t count = std::min(batch, eaters.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            some[i] = nextFood(at);
+        }
+        animals.find(std::span(some).first(count), found);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (found[i] != support::WordIds::absent) {
+                out.insert(eaters[first + i]);
+            }
+        }
+    }
+    return out;
+}
 
 void run(support::Input& input, support::Output& output)
 {
     const int n = input.count("the pair count n", 0);
 
-    // The words come as numbers in `words`, the animal and food of pair 1,
-    // then of pair 2, and so on; they are read as they arrive, so a count
-    // with no pairs behind it costs no memory. kaja, everything that can be
-    // eaten, gets each animal as its pair is taken.
-    support::WordIds words;
-    support::LargeVector<Pair> allatok;
-    support::reserveFor(allatok, input, n, 4); // "a b " at least
-    support::IdSet kaja;
-    support::readWordGroups(input, words, n, {"the animal of pair", "the food of pair"}, {},
-                            [&](std::span<const support::WordId> pair) {
-                                allatok.push_back({pair[0], pair[1]});
-                                kaja.insert(allatok.back().animal);
-                            });
-
-    // Only now that every animal is known: a food named as an animal in a
-    // later pair still selects the earlier one.
-    support::IdSet out;
-    for (const Pair& pair : allatok) {
-        if (kaja.contains(pair.food)) {
-            out.insert(pair.animal);
-        }
-    }
+    // Only once every animal is known are the foods looked up: a food named
+    // as an animal in a later pair still selects the earlier one.
+    Pairs pairs = readPairs(input, n);
+    const support::IdSet out =
+        eatersOfAnimals(pairs.animals, std::move(pairs.eaters), std::move(pairs.foods));
 
     output << out.size() << '\n';
-    for (const std::string_view animal : support::inByteOrder(words, out.members())) {
+    for (const std::string_view animal : support::inByteOrder(pairs.animals, out.members())) {
         output << animal << '\n';
     }
 }
