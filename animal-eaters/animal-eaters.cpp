@@ -21,7 +21,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -73,25 +72,25 @@ std::string_view nextFood(const char*& at)
     return food;
 }
 
-// The pairs as they are read: each animal numbered in `animals` as it comes,
-// and its number in `eaters`; each food kept in `foods`, unnumbered, since
-// whether it is an animal is known only once every pair is read.
+// The pairs as they are read: each animal numbered in a word table as it
+// comes, its number kept in `eaters`; each food kept in `foods`,
+// unnumbered, since whether it is an animal is known only once every pair
+// is read.
 struct Pairs {
-    support::WordIds animals;
     support::WordIdList eaters; // pair i's animal
     Foods foods;                // pair i's food
 };
 
-Pairs readPairs(support::Input& input, int n)
+Pairs readPairs(support::Input& input, int n, support::WordIds& animals)
 {
     Pairs pairs;
-    support::reserveFor(pairs.animals, input, n, 4); // "a b " at least
+    support::reserveFor(animals, input, n, 4); // "a b " at least
     support::reserveFor(pairs.eaters, input, n, 4);
     // A food and the byte before it take at least as much room here.
     if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && n > 0) {
         pairs.foods.reserve(*left);
     }
-    support::detail::WordBatch batch(pairs.animals, 1, [&](std::span<const support::WordId> ids) {
+    support::detail::WordBatch batch(animals, 1, [&](std::span<const support::WordId> ids) {
         pairs.eaters.insert(pairs.eaters.end(), ids.begin(), ids.end());
     });
     for (int pair = 1; pair <= n; ++pair) {
@@ -104,25 +103,23 @@ Pairs readPairs(support::Input& input, int n)
 
 // The animals whose food is an animal: the foods looked up among the
 // animals in batches, as the table's pipeline takes them. A food not found
-// is no animal, and never enters the table. The foods and eaters are let go
-// here, before the sort in byte order needs its memory.
-support::IdSet eatersOfAnimals(const support::WordIds& animals, const support::WordIdList eaters,
-                               const Foods foods)
+// is no animal, and never enters the table.
+support::IdSet eatersOfAnimals(const support::WordIds& animals, const Pairs& pairs)
 {
     constexpr std::size_t batch = support::WordIds::batch;
-    std::array<std::string_view, batch> some{};
+    std::array<std::string_view, batch> foods{};
     std::array<support::WordId, batch> found{};
     support::IdSet out;
-    const char* at = foods.data();
-    for (std::size_t first = 0; first < eaters.size(); first += batch) {
-        const std::size_t count = std::min(batch, eaters.size() - first);
+    const char* at = pairs.foods.data();
+    for (std::size_t first = 0; first < pairs.eaters.size(); first += batch) {
+        const std::size_t count = std::min(batch, pairs.eaters.size() - first);
         for (std::size_t i = 0; i < count; ++i) {
-            some[i] = nextFood(at);
+            foods[i] = nextFood(at);
         }
-        animals.find(std::span(some).first(count), found);
+        animals.find(std::span(foods).first(count), found);
         for (std::size_t i = 0; i < count; ++i) {
             if (found[i] != support::WordIds::absent) {
-                out.insert(eaters[first + i]);
+                out.insert(pairs.eaters[first + i]);
             }
         }
     }
@@ -134,13 +131,13 @@ void run(support::Input& input, support::Output& output)
     const int n = input.count("the pair count n", 0);
 
     // Only once every animal is known are the foods looked up: a food named
-    // as an animal in a later pair still selects the earlier one.
-    Pairs pairs = readPairs(input, n);
-    const support::IdSet out =
-        eatersOfAnimals(pairs.animals, std::move(pairs.eaters), std::move(pairs.foods));
+    // as an animal in a later pair still selects the earlier one. The pairs
+    // are a temporary, let go before the sort in byte order takes memory.
+    support::WordIds animals;
+    const support::IdSet out = eatersOfAnimals(animals, readPairs(input, n, animals));
 
     output << out.size() << '\n';
-    for (const std::string_view animal : support::inByteOrder(pairs.animals, out.members())) {
+    for (const std::string_view animal : support::inByteOrder(animals, out.members())) {
         output << animal << '\n';
     }
 }
