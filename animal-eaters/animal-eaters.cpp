@@ -9,6 +9,7 @@
 
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
+#include "support/threads.hpp"
 #include "support/words/id_set.hpp"
 #include "support/words/in_order.hpp"
 #include "support/words/read.hpp"
@@ -16,11 +17,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -75,10 +80,13 @@ std::string_view nextFood(const char*& at)
 // The pairs as they are read: each animal numbered in a word table as it
 // comes, its number kept in `eaters`; each food kept in `foods`,
 // unnumbered, since whether it is an animal is known only once every pair
-// is read.
+// is read. The foods are looked up in pieces of `piece` pairs, on several
+// threads, each piece starting in `foods` at `pieceStarts`.
 struct Pairs {
-    support::WordIdList eaters; // pair i's animal
-    Foods foods;                // pair i's food
+    static constexpr std::size_t piece = std::size_t{1} << 16U;
+    support::WordIdList eaters;           // pair i's animal
+    Foods foods;                          // pair i's food
+    std::vector<std::size_t> pieceStarts; // where pair piece * k's food is
 };
 
 Pairs readPairs(support::Input& input, int n, support::WordIds& animals)
@@ -93,34 +101,64 @@ Pairs readPairs(support::Input& input, int n, support::WordIds& animals)
     support::detail::WordBatch batch(animals, 1, [&](std::span<const support::WordId> ids) {
         pairs.eaters.insert(pairs.eaters.end(), ids.begin(), ids.end());
     });
-    for (int pair = 1; pair <= n; ++pair) {
-        batch.add(input.word("the animal of pair", pair));
-        keepFood(pairs.foods, input.word("the food of pair", pair));
+    for (int pair = 0; pair < n; ++pair) {
+        batch.add(input.word("the animal of pair", pair + 1));
+        if (static_cast<std::size_t>(pair) % Pairs::piece == 0) {
+            pairs.pieceStarts.push_back(pairs.foods.size());
+        }
+        keepFood(pairs.foods, input.word("the food of pair", pair + 1));
     }
     batch.number();
     return pairs;
 }
 
-// The animals whose food is an animal: the foods looked up among the
-// animals in batches, as the table's pipeline takes them. A food not found
-// is no animal, and never enters the table.
-support::IdSet eatersOfAnimals(const support::WordIds& animals, const Pairs& pairs)
+// Marks in `eats`, bit i for pair i, the pairs of piece `which` whose food
+// is an animal: the foods looked up among the animals in batches, as the
+// table's pipeline takes them. A piece is whole 64-bit words of `eats`, so
+// that pieces on different threads never share one.
+void findFoods(const support::WordIds& animals, const Pairs& pairs, std::size_t which,
+               std::span<std::uint64_t> eats)
 {
+    static_assert(Pairs::piece % 64 == 0, "a piece is whole words of the bits");
     constexpr std::size_t batch = support::WordIds::batch;
     std::array<std::string_view, batch> foods{};
     std::array<support::WordId, batch> found{};
-    support::IdSet out;
-    const char* at = pairs.foods.data();
-    for (std::size_t first = 0; first < pairs.eaters.size(); first += batch) {
-        const std::size_t count = std::min(batch, pairs.eaters.size() - first);
+    const char* at = pairs.foods.data() + pairs.pieceStarts[which];
+    const std::size_t end = std::min(pairs.eaters.size(), (which + 1) * Pairs::piece);
+    for (std::size_t first = which * Pairs::piece; first < end; first += batch) {
+        const std::size_t count = std::min(batch, end - first);
         for (std::size_t i = 0; i < count; ++i) {
             foods[i] = nextFood(at);
         }
         animals.find(std::span(foods).first(count), found);
         for (std::size_t i = 0; i < count; ++i) {
             if (found[i] != support::WordIds::absent) {
-                out.insert(pairs.eaters[first + i]);
+                eats[(first + i) / 64] |= std::uint64_t{1} << ((first + i) % 64);
             }
+        }
+    }
+}
+
+// The animals whose food is an animal. A food not found is no animal, and
+// never enters the table. The lookups only read the table, so the pieces
+// are shared out among threads, up to one a piece.
+support::IdSet eatersOfAnimals(const support::WordIds& animals, const Pairs& pairs)
+{
+    constexpr std::size_t mostHelpers = 7;
+    const std::size_t pieces = pairs.pieceStarts.size();
+    const std::size_t cores = std::thread::hardware_concurrency();
+    const auto helpers = static_cast<unsigned>(
+        std::min({pieces > 0 ? pieces - 1 : 0, cores > 0 ? cores - 1 : 0, mostHelpers}));
+    std::vector<std::uint64_t> eats((pairs.eaters.size() + 63) / 64);
+    support::onThreads(helpers, [&](unsigned me) {
+        for (std::size_t which = me; which < pieces; which += std::size_t{helpers} + 1) {
+            findFoods(animals, pairs, which, eats);
+        }
+    });
+    support::IdSet out;
+    for (std::size_t word = 0; word < eats.size(); ++word) {
+        for (std::uint64_t rest = eats[word]; rest != 0; rest &= rest - 1) {
+            out.insert(pairs.eaters[word * 64 + static_cast<std::size_t>(std::countr_zero(rest))]);
         }
     }
     return out;
