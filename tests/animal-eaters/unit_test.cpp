@@ -24,7 +24,10 @@ std::string inputOf(const std::vector<Pair>& pairs)
 {
     std::string text = std::to_string(pairs.size()) + "\n";
     for (const auto& [animal, food] : pairs) {
-        text += animal + " " + food + "\n";
+        text += animal;
+        text += ' ';
+        text += food;
+        text += '\n';
     }
     return text;
 }
