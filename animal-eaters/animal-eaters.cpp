@@ -45,8 +45,8 @@ constexpr support::About about = {
 //     | 5 | m o u s e | 6 | c h e e s e | 255 | length, 8 | bytes ... |
 //
 // the length in one byte, or from 255 bytes on in the eight after a 255.
-// About the input's own size, where a word table's record would take 16
-// bytes and a reference for a word of nine bytes.
+// A food of nine bytes takes ten, where numbering it would take a table
+// slot, a reference and a record of 16 bytes.
 using Foods = support::LargeVector<char>;
 constexpr std::size_t longFood = 255;
 
@@ -94,7 +94,9 @@ Pairs readPairs(support::Input& input, int n, support::WordIds& animals)
     Pairs pairs;
     support::reserveFor(animals, input, n, 4); // "a b " at least
     support::reserveFor(pairs.eaters, input, n, 4);
-    // A food and the byte before it take at least as much room here.
+    // A food takes a byte more here than its own, as much as it and the
+    // whitespace before it take in the input (but for foods of 255 bytes
+    // or more, which grow the list where they need).
     if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && n > 0) {
         pairs.foods.reserve(*left);
     }

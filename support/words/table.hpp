@@ -14,6 +14,10 @@
 // its tag, the table doubles without hashing a word again, and the old
 // slots, taken in order, fill the new table front to back.
 //
+// find() asks for a word without storing it (a word not there mostly costs
+// its home slot alone), one at a time or in batches through the same
+// pipeline as intern().
+//
 // The hash is a template parameter, so that the tests can run the table on
 // one that gives every word the same value (every probe a tag collision).
 #pragma once

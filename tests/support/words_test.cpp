@@ -360,13 +360,20 @@ void checkNumbering(const std::vector<std::string>& words, const Hash& hash,
     }
 }
 
-TEST(WordIds, NumbersWordsWithAHashThatDefeatsIt)
+// The shapes, the large ones cut to where a hash that defeats the table
+// still runs quickly: a cluster of every word costs n^2 / 2 probes.
+std::map<std::string, std::vector<std::string>> shapesForHashesThatDefeatIt()
 {
     std::map<std::string, std::vector<std::string>> all = shapes();
-    all["random"].resize(1500); // a cluster of every word costs n^2 / 2 probes
+    all["random"].resize(1500);
     all["one std::hash value"].resize(1500);
     all["60-byte shared prefix"].resize(1500);
-    for (const auto& [shape, words] : all) {
+    return all;
+}
+
+TEST(WordIds, NumbersWordsWithAHashThatDefeatsIt)
+{
+    for (const auto& [shape, words] : shapesForHashesThatDefeatIt()) {
         checkNumbering(words, OneValue{}, shape + ", one value");
         checkNumbering(words, OneHome{}, shape + ", one home");
         checkNumbering(words, support::WordHash(3), shape + ", keyed");
@@ -422,11 +429,7 @@ void checkFinding(const std::vector<std::string>& words, const Hash& hash, const
 
 TEST(WordIds, FindsAsStdUnorderedMapDoes)
 {
-    std::map<std::string, std::vector<std::string>> all = shapes();
-    all["random"].resize(1500); // a cluster of every word costs n^2 / 2 probes
-    all["one std::hash value"].resize(1500);
-    all["60-byte shared prefix"].resize(1500);
-    for (const auto& [shape, words] : all) {
+    for (const auto& [shape, words] : shapesForHashesThatDefeatIt()) {
         checkFinding(words, OneValue{}, shape + ", one value");
         checkFinding(words, OneHome{}, shape + ", one home");
         checkFinding(words, support::WordHash(3), shape + ", keyed");
