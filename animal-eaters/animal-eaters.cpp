@@ -9,11 +9,23 @@
 
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
+#include "support/threads.hpp"
 #include "support/words/id_set.hpp"
 #include "support/words/in_order.hpp"
 #include "support/words/read.hpp"
+#include "support/words/table.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,42 +39,145 @@ constexpr support::About about = {
     .exampleOutput = "2\ncat\nowl\n",
 };
 
-// One pair of the list, each word as its number in `words`: the first the
-// animal, the second its food.
-struct Pair {
-    support::WordId animal;
-    support::WordId food;
+// The foods as they are read, each kept as its length and its bytes, with
+// nothing between, until every animal is known:
+//
+//     | 5 | m o u s e | 6 | c h e e s e | 255 | length, 8 | bytes ... |
+//
+// the length in one byte, or from 255 bytes on in the eight after a 255.
+// A food of nine bytes takes ten, where numbering it would take a table
+// slot, a reference and a record of 16 bytes.
+using Foods = support::LargeVector<char>;
+constexpr std::size_t longFood = 255;
+
+void keepFood(Foods& foods, std::string_view food)
+{
+    if (food.size() < longFood) {
+        foods.push_back(static_cast<char>(food.size()));
+    } else {
+        foods.push_back(static_cast<char>(longFood));
+        std::array<char, sizeof(std::size_t)> length{};
+        const std::size_t size = food.size();
+        std::memcpy(length.data(), &size, sizeof size);
+        foods.insert(foods.end(), length.begin(), length.end());
+    }
+    foods.insert(foods.end(), food.begin(), food.end());
+}
+
+// The food that starts at `at`, which is moved past it.
+std::string_view nextFood(const char*& at)
+{
+    std::size_t size = static_cast<unsigned char>(*at++);
+    if (size == longFood) {
+        std::memcpy(&size, at, sizeof size);
+        at += sizeof size;
+    }
+    const std::string_view food(at, size);
+    at += size;
+    return food;
+}
+
+// The pairs as they are read: each animal numbered in a word table as it
+// comes, its number kept in `eaters`; each food kept in `foods`,
+// unnumbered, since whether it is an animal is known only once every pair
+// is read. The foods are looked up in pieces of `piece` pairs, on several
+// threads, each piece starting in `foods` at `pieceStarts`.
+struct Pairs {
+    static constexpr std::size_t piece = std::size_t{1} << 16U;
+    support::WordIdList eaters;           // pair i's animal
+    Foods foods;                          // pair i's food
+    std::vector<std::size_t> pieceStarts; // where pair piece * k's food is
 };
+
+Pairs readPairs(support::Input& input, int n, support::WordIds& animals)
+{
+    Pairs pairs;
+    support::reserveFor(animals, input, n, 4); // "a b " at least
+    support::reserveFor(pairs.eaters, input, n, 4);
+    // A food takes a byte more here than its own, as much as it and the
+    // whitespace before it take in the input (but for foods of 255 bytes
+    // or more, which grow the list where they need).
+    if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && n > 0) {
+        pairs.foods.reserve(*left);
+    }
+    support::detail::WordBatch batch(animals, 1, [&](std::span<const support::WordId> ids) {
+        pairs.eaters.insert(pairs.eaters.end(), ids.begin(), ids.end());
+    });
+    for (int pair = 0; pair < n; ++pair) {
+        batch.add(input.word("the animal of pair", pair + 1));
+        if (static_cast<std::size_t>(pair) % Pairs::piece == 0) {
+            pairs.pieceStarts.push_back(pairs.foods.size());
+        }
+        keepFood(pairs.foods, input.word("the food of pair", pair + 1));
+    }
+    batch.number();
+    return pairs;
+}
+
+// Marks in `eats`, bit i for pair i, the pairs of piece `which` whose food
+// is an animal: the foods looked up among the animals in batches, as the
+// table's pipeline takes them. A piece is whole 64-bit words of `eats`, so
+// that pieces on different threads never share one.
+void findFoods(const support::WordIds& animals, const Pairs& pairs, std::size_t which,
+               std::span<std::uint64_t> eats)
+{
+    static_assert(Pairs::piece % 64 == 0, "a piece is whole words of the bits");
+    constexpr std::size_t batch = support::WordIds::batch;
+    std::array<std::string_view, batch> foods{};
+    std::array<support::WordId, batch> found{};
+    const char* at = pairs.foods.data() + pairs.pieceStarts[which];
+    const std::size_t end = std::min(pairs.eaters.size(), (which + 1) * Pairs::piece);
+    for (std::size_t first = which * Pairs::piece; first < end; first += batch) {
+        const std::size_t count = std::min(batch, end - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            foods[i] = nextFood(at);
+        }
+        animals.find(std::span(foods).first(count), found);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (found[i] != support::WordIds::absent) {
+                eats[(first + i) / 64] |= std::uint64_t{1} << ((first + i) % 64);
+            }
+        }
+    }
+}
+
+// The animals whose food is an animal. A food not found is no animal, and
+// never enters the table. The lookups only read the table, so the pieces
+// are shared out among threads, up to one a piece.
+support::IdSet eatersOfAnimals(const support::WordIds& animals, const Pairs& pairs)
+{
+    constexpr std::size_t mostHelpers = 7;
+    const std::size_t pieces = pairs.pieceStarts.size();
+    const std::size_t cores = std::thread::hardware_concurrency();
+    const auto helpers = static_cast<unsigned>(
+        std::min({pieces > 0 ? pieces - 1 : 0, cores > 0 ? cores - 1 : 0, mostHelpers}));
+    std::vector<std::uint64_t> eats((pairs.eaters.size() + 63) / 64);
+    support::onThreads(helpers, [&](unsigned me) {
+        for (std::size_t which = me; which < pieces; which += std::size_t{helpers} + 1) {
+            findFoods(animals, pairs, which, eats);
+        }
+    });
+    support::IdSet out;
+    for (std::size_t word = 0; word < eats.size(); ++word) {
+        for (std::uint64_t rest = eats[word]; rest != 0; rest &= rest - 1) {
+            out.insert(pairs.eaters[word * 64 + static_cast<std::size_t>(std::countr_zero(rest))]);
+        }
+    }
+    return out;
+}
 
 void run(support::Input& input, support::Output& output)
 {
     const int n = input.count("the pair count n", 0);
 
-    // The words come as numbers in `words`, the animal and food of pair 1,
-    // then of pair 2, and so on; they are read as they arrive, so a count
-    // with no pairs behind it costs no memory. kaja, everything that can be
-    // eaten, gets each animal as its pair is taken.
-    support::WordIds words;
-    support::LargeVector<Pair> allatok;
-    support::reserveFor(allatok, input, n, 4); // "a b " at least
-    support::IdSet kaja;
-    support::readWordGroups(input, words, n, {"the animal of pair", "the food of pair"}, {},
-                            [&](std::span<const support::WordId> pair) {
-                                allatok.push_back({pair[0], pair[1]});
-                                kaja.insert(allatok.back().animal);
-                            });
-
-    // Only now that every animal is known: a food named as an animal in a
-    // later pair still selects the earlier one.
-    support::IdSet out;
-    for (const Pair& pair : allatok) {
-        if (kaja.contains(pair.food)) {
-            out.insert(pair.animal);
-        }
-    }
+    // Only once every animal is known are the foods looked up: a food named
+    // as an animal in a later pair still selects the earlier one. The pairs
+    // are a temporary, let go before the sort in byte order takes memory.
+    support::WordIds animals;
+    const support::IdSet out = eatersOfAnimals(animals, readPairs(input, n, animals));
 
     output << out.size() << '\n';
-    for (const std::string_view animal : support::inByteOrder(words, out.members())) {
+    for (const std::string_view animal : support::inByteOrder(animals, out.members())) {
         output << animal << '\n';
     }
 }

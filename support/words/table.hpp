@@ -14,6 +14,10 @@
 // its tag, the table doubles without hashing a word again, and the old
 // slots, taken in order, fill the new table front to back.
 //
+// find() asks for a word without storing it (a word not there mostly costs
+// its home slot alone), one at a time or in batches through the same
+// pipeline as intern().
+//
 // The hash is a template parameter, so that the tests can run the table on
 // one that gives every word the same value (every probe a tag collision).
 #pragma once
@@ -99,37 +103,50 @@ class BasicWordIds {
     }
 
     // The numbers of `words` into `ids`, as intern() one at a time gives
-    // them. Taken together, the lookups run as a pipeline, so that many
-    // fetches from memory are under way at once instead of one wait after
-    // another: a word's home slot is fetched; `ahead` steps later its probe
-    // sequence is followed to the first empty or tag-matching slot, whose
-    // record is fetched, with the line where a word of this length ends
-    // (a long word's record spans several); `ahead` steps later the word is
-    // looked up.
+    // them. Taken together, the lookups run as a pipeline (lookUp below),
+    // so that many fetches from memory are under way at once instead of one
+    // wait after another.
     void intern(std::span<const std::string_view> words, std::span<WordId> ids)
     {
-        std::array<std::uint64_t, batch> hashes{};
-        std::array<std::size_t, batch> starts{};
-        for (std::size_t first = 0; first < words.size(); first += batch) {
-            const std::size_t count = std::min(batch, words.size() - first);
-            // Before the batch, so that no slot found ahead is in a table
-            // gone, and enough for all of it, since its lookups do not grow.
-            makeRoom(count);
-            for (std::size_t step = 0; step < count + 2 * ahead; ++step) {
-                if (step < count) {
-                    hashes[step] = hash_(words[first + step]);
-                    __builtin_prefetch(&slots_[home(tagOf(hashes[step]))]);
-                }
-                if (step >= ahead && step - ahead < count) {
-                    const std::size_t i = step - ahead;
-                    starts[i] = findAhead(tagOf(hashes[i]), words[first + i].size());
-                }
-                if (step >= 2 * ahead) {
-                    const std::size_t i = step - 2 * ahead;
-                    ids[first + i] = intern(words[first + i], hashes[i], starts[i]);
-                }
-            }
+        // Room is made before each batch, so that no slot found ahead is in
+        // a table gone, and enough for all of it, since its lookups do not
+        // grow the table.
+        lookUp(
+            words, ids, [this](std::size_t count) { makeRoom(count); },
+            [this](std::string_view word, std::uint64_t hash, std::size_t start) {
+                return intern(word, hash, start);
+            });
+    }
+
+    // What find() gives for a word that is not in the table: no word has
+    // this number, since mostWords is below it.
+    static constexpr WordId absent = std::numeric_limits<WordId>::max();
+
+    // The number of `word` if the table holds it, else `absent`; nothing is
+    // stored.
+    [[nodiscard]] WordId find(std::string_view word) const
+    {
+        if (slots_.empty()) {
+            return absent;
         }
+        const std::uint64_t hash = hash_(word);
+        return find(word, hash, home(tagOf(hash)));
+    }
+
+    // The numbers of `words` into `ids`, as find() one at a time gives them,
+    // in the pipeline of the batch intern. A word that is not in the table
+    // mostly costs one fetch, of its home slot: the tags settle it.
+    void find(std::span<const std::string_view> words, std::span<WordId> ids) const
+    {
+        if (slots_.empty()) {
+            std::fill_n(ids.begin(), words.size(), absent);
+            return;
+        }
+        lookUp(
+            words, ids, [](std::size_t /*count*/) {},
+            [this](std::string_view word, std::uint64_t hash, std::size_t start) {
+                return find(word, hash, start);
+            });
     }
 
     // The word numbered `id`, valid as long as this table.
@@ -245,6 +262,58 @@ class BasicWordIds {
                 const auto id = static_cast<WordId>(words_.size());
                 probe = {tag, words_.add(word) + 1};
                 return id;
+            }
+            if (probe.tag == tag) {
+                const char* const stored = words_.record(probe.refPlusOne - 1);
+                if (detail::sameWord(WordStore::wordIn(stored), word)) {
+                    return WordStore::idIn(stored);
+                }
+            }
+        }
+    }
+
+    // The batch lookups' pipeline, `batch` words at a time, each batch
+    // after `before(count)`: a word's home slot is fetched; `ahead` steps
+    // later its probe sequence is followed to the first empty or
+    // tag-matching slot, whose record is fetched, with the line where a word
+    // of this length ends (a long word's record spans several); `ahead`
+    // steps later `look(word, hash, start)` gives its number.
+    template <class Before, class Look>
+    void lookUp(std::span<const std::string_view> words, std::span<WordId> ids, Before before,
+                Look look) const
+    {
+        std::array<std::uint64_t, batch> hashes{};
+        std::array<std::size_t, batch> starts{};
+        for (std::size_t first = 0; first < words.size(); first += batch) {
+            const std::size_t count = std::min(batch, words.size() - first);
+            before(count);
+            for (std::size_t step = 0; step < count + 2 * ahead; ++step) {
+                if (step < count) {
+                    hashes[step] = hash_(words[first + step]);
+                    __builtin_prefetch(&slots_[home(tagOf(hashes[step]))]);
+                }
+                if (step >= ahead && step - ahead < count) {
+                    const std::size_t i = step - ahead;
+                    starts[i] = findAhead(tagOf(hashes[i]), words[first + i].size());
+                }
+                if (step >= 2 * ahead) {
+                    const std::size_t i = step - 2 * ahead;
+                    ids[first + i] = look(words[first + i], hashes[i], starts[i]);
+                }
+            }
+        }
+    }
+
+    // The number of `word`, or `absent`, looked up from slot `start` on, as
+    // intern() below looks up; the table, at most three quarters full,
+    // always has an empty slot to end on.
+    [[nodiscard]] WordId find(std::string_view word, std::uint64_t hash, std::size_t start) const
+    {
+        const std::uint32_t tag = tagOf(hash);
+        for (std::size_t slot = start;; slot = (slot + 1) & mask_) {
+            const Slot& probe = slots_[slot];
+            if (probe.refPlusOne == 0) {
+                return absent;
             }
             if (probe.tag == tag) {
                 const char* const stored = words_.record(probe.refPlusOne - 1);

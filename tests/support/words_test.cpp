@@ -360,13 +360,20 @@ void checkNumbering(const std::vector<std::string>& words, const Hash& hash,
     }
 }
 
-TEST(WordIds, NumbersWordsWithAHashThatDefeatsIt)
+// The shapes, the large ones cut to where a hash that defeats the table
+// still runs quickly: a cluster of every word costs n^2 / 2 probes.
+std::map<std::string, std::vector<std::string>> shapesForHashesThatDefeatIt()
 {
     std::map<std::string, std::vector<std::string>> all = shapes();
-    all["random"].resize(1500); // a cluster of every word costs n^2 / 2 probes
+    all["random"].resize(1500);
     all["one std::hash value"].resize(1500);
     all["60-byte shared prefix"].resize(1500);
-    for (const auto& [shape, words] : all) {
+    return all;
+}
+
+TEST(WordIds, NumbersWordsWithAHashThatDefeatsIt)
+{
+    for (const auto& [shape, words] : shapesForHashesThatDefeatIt()) {
         checkNumbering(words, OneValue{}, shape + ", one value");
         checkNumbering(words, OneHome{}, shape + ", one home");
         checkNumbering(words, support::WordHash(3), shape + ", keyed");
@@ -374,6 +381,73 @@ TEST(WordIds, NumbersWordsWithAHashThatDefeatsIt)
 }
 
 // The table doubles when a word would fill it beyond three quarters.
+// Finds as std::unordered_map finds, one at a time and in batches, on a
+// table with the given hash that holds every other distinct word of
+// `words`: each word is looked for, so half are found and half are not, and
+// the batches are cut at the pipeline's edges (nothing, one word, on either
+// side of `ahead` and twice it, of a whole batch, and all at once).
+template <class Hash>
+void checkFinding(const std::vector<std::string>& words, const Hash& hash, const std::string& what)
+{
+    using Table = support::BasicWordIds<Hash>;
+    Table table(hash);
+    std::unordered_map<std::string, support::WordId> expected;
+    std::unordered_set<std::string> seen;
+    for (const std::string& word : words) {
+        if (seen.insert(word).second && seen.size() % 2 == 1) {
+            expected.emplace(word, table.intern(word));
+        }
+    }
+    const auto expectedOf = [&](const std::string& word) {
+        const auto found = expected.find(word);
+        return found == expected.end() ? Table::absent : found->second;
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        ASSERT_EQ(table.find(words[i]), expectedOf(words[i])) << what << ", word " << i;
+    }
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    constexpr std::size_t ahead = Table::ahead;
+    for (const std::size_t chunk :
+         {std::size_t{1}, ahead - 1, ahead, ahead + 1, 2 * ahead - 1, 2 * ahead, 2 * ahead + 1,
+          Table::batch - 1, Table::batch, Table::batch + 1, words.size()}) {
+        if (chunk == 0) {
+            continue;
+        }
+        std::vector<support::WordId> got(words.size(), 7);
+        for (std::size_t first = 0; first < words.size(); first += chunk) {
+            const std::size_t count = std::min(chunk, words.size() - first);
+            table.find(std::span(views).subspan(first, count),
+                       std::span(got).subspan(first, count));
+        }
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            ASSERT_EQ(got[i], expectedOf(words[i]))
+                << what << ", chunk " << chunk << ", word " << i;
+        }
+    }
+    ASSERT_EQ(table.size(), expected.size()) << what << ": finding stores nothing";
+}
+
+TEST(WordIds, FindsAsStdUnorderedMapDoes)
+{
+    for (const auto& [shape, words] : shapesForHashesThatDefeatIt()) {
+        checkFinding(words, OneValue{}, shape + ", one value");
+        checkFinding(words, OneHome{}, shape + ", one home");
+        checkFinding(words, support::WordHash(3), shape + ", keyed");
+    }
+}
+
+// A table that has never held a word has no slots to look in.
+TEST(WordIds, FindsNothingInAnEmptyTable)
+{
+    const support::WordIds table;
+    EXPECT_EQ(table.find("cat"), support::WordIds::absent);
+    const std::vector<std::string_view> words = {"cat", "", "mouse"};
+    std::vector<support::WordId> got(words.size(), 7);
+    table.find(words, got);
+    EXPECT_EQ(got, std::vector<support::WordId>(words.size(), support::WordIds::absent));
+    table.find({}, {});
+}
+
 TEST(WordIds, GrowsAtThreeQuarters)
 {
     support::WordIds ids(support::WordHash(4));

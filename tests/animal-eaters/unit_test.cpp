@@ -1,0 +1,84 @@
+// The whole program against the plain algorithm, a std::set of the animals
+// and one of the answer, on lists long enough that the foods are looked up
+// in several pieces, on several threads: counts of pairs on each side of a
+// piece's end, and more pieces than threads.
+
+#include "animal-eaters.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
+
+#include "support/in_memory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pair = std::pair<std::string, std::string>;
+
+std::string inputOf(const std::vector<Pair>& pairs)
+{
+    std::string text = std::to_string(pairs.size()) + "\n";
+    for (const auto& [animal, food] : pairs) {
+        text += animal;
+        text += ' ';
+        text += food;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string answerWithSets(const std::vector<Pair>& pairs)
+{
+    std::set<std::string> animals;
+    for (const auto& [animal, food] : pairs) {
+        animals.insert(animal);
+    }
+    std::set<std::string> eaters;
+    for (const auto& [animal, food] : pairs) {
+        if (animals.contains(food)) {
+            eaters.insert(animal);
+        }
+    }
+    std::string text = std::to_string(eaters.size()) + "\n";
+    for (const std::string& eater : eaters) {
+        text += eater + "\n";
+    }
+    return text;
+}
+
+// Animals drawn from a vocabulary of their own; foods from half of it and
+// from as many words that are never an animal, so that about half of the
+// lookups find nothing, and a food may first stand as an animal much later.
+std::vector<Pair> randomPairs(std::size_t count, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const std::size_t vocabulary = count / 2 + 1;
+    std::uniform_int_distribution<std::size_t> pick(0, vocabulary - 1);
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t food = pick(random) / 2;
+        pairs.emplace_back("a" + std::to_string(pick(random)),
+                           (coin(random) == 0 ? "a" : "f") + std::to_string(food));
+    }
+    return pairs;
+}
+
+TEST(AnimalEaters, AgreesWithSetsAcrossPieces)
+{
+    constexpr std::size_t piece = Pairs::piece;
+    for (const std::size_t count : {std::size_t{1}, std::size_t{300}, piece - 1, piece, piece + 1,
+                                    3 * piece + 77, 9 * piece + 3}) {
+        const std::vector<Pair> pairs = randomPairs(count, static_cast<std::uint32_t>(count));
+        const support::Outcome outcome = support::runInMemory(run, inputOf(pairs));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        ASSERT_EQ(outcome.output, answerWithSets(pairs)) << count << " pairs";
+    }
+}
+
+} // namespace
