@@ -65,11 +65,14 @@ void run(support::Input& input, support::Output& output)
     // two maps name -> count and name -> occurrences of the plain form (the
     // `answerWithMaps` that tests/shared-languages/unit_test.cpp checks the
     // whole program against), kept in arrays because the names are numbered.
+    // Only whether a name occurs exactly twice matters, so appearance
+    // counts up to three and stays there: a byte a name, not eight.
     support::WordIds names;
     const support::LargeVector<support::CountAndName> entries =
         support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf);
+    constexpr std::uint8_t moreThanTwice = 3;
     std::vector<int> languages;
-    std::vector<std::int64_t> appearance;
+    std::vector<std::uint8_t> appearance;
     languages.reserve(names.size());
     appearance.reserve(names.size());
     for (const auto& [cnt, lang] : entries) {
@@ -78,7 +81,9 @@ void run(support::Input& input, support::Output& output)
             appearance.push_back(0);
         }
         languages[lang] = cnt;
-        ++appearance[lang];
+        if (appearance[lang] < moreThanTwice) {
+            ++appearance[lang];
+        }
     }
 
     // Only the names that occur exactly twice can be selected, so only they

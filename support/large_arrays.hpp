@@ -1,5 +1,25 @@
 // Storage for the large arrays of the programs that keep millions of
 // items: words, their numbers, integers read, the tables that number words.
+//
+// No huge pages are asked for (no MADV_HUGEPAGE). Where the system gives
+// them only on request (transparent huge pages "madvise", the usual
+// default), a request may stall in compaction until 2 MB of contiguous
+// memory is free, and on a machine whose memory is fragmented by its file
+// cache that stall costs far more than the page-table walks it saves.
+// recent-users, 20 interleaved runs each, medians, /usr/bin/time's sys:
+// 10^7 distinct words 2.80 s with the request on every large array (2.1 s
+// of it in the kernel), 1.04 s with it on tables only, 0.84 s with none
+// (0.23 s in the kernel); 10^7 typical words 1.03, 0.61 and 0.49 s. At 10^6
+// words the request wins the median (45 against 67 ms) but loses the tail
+// (p90 117 against 85 ms, worst 501 against 96 ms). See
+// bench/micro/first_touch.cpp for the comparison on one table.
+//
+// Memory from the system is cleared as each page is first touched, and on
+// a virtual machine that first touch is dear (about 2.5 us a 4 kB page
+// here), so fresh memory is time: a table that will be filled over its
+// whole length is faulted in at once (FirstTouch::atOnce), in one call
+// that writes every page, rather than page by page, each first read as the
+// shared zero page and then written, which costs a second fault.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +35,6 @@
 
 namespace support {
 
-// An allocator for large arrays: an array of 2 MB or more gets
-// memory aligned to 2 MB and asks the kernel for huge pages, so that a random
-// probe into a table of many megabytes costs a cache miss but no page-table
-// walk, and filling it costs one page fault per 2 MB instead of per 4 kB.
 template <class T>
 struct LargeArrays {
     using value_type = T;
@@ -45,8 +61,6 @@ struct LargeArrays {
         if (memory == nullptr) {
             throw std::bad_alloc();
         }
-        // Only advice: where huge pages are off, the memory works as it is.
-        ::madvise(memory, rounded, MADV_HUGEPAGE);
         return static_cast<T*>(memory);
     }
 
@@ -66,11 +80,17 @@ struct LargeArrays {
 template <class T>
 using LargeVector = std::vector<T, LargeArrays<T>>;
 
+// How a large ZeroedArray's pages are first touched: as they are first
+// used (a table whose entries may land in a few of them), or all at once
+// (one that its first use fills over its whole length).
+enum class FirstTouch { asUsed, atOnce };
+
 // A fixed number of `T`s, a type whose all-zero bytes are a valid value,
 // that start as zero bytes. Large, the memory comes straight from the
 // system, which gives it page by page as each is first written, already
 // cleared: a hash table made large at once costs the pages its entries
 // land in, not its whole size, and no pass that writes zeros over it.
+// With FirstTouch::atOnce every page is faulted in when the array is made.
 template <class T>
 class ZeroedArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -78,7 +98,7 @@ class ZeroedArray {
   public:
     ZeroedArray() = default;
 
-    explicit ZeroedArray(std::size_t size) : size_(size)
+    explicit ZeroedArray(std::size_t size, FirstTouch touch = FirstTouch::asUsed) : size_(size)
     {
         if (size == 0) {
             return;
@@ -99,8 +119,11 @@ class ZeroedArray {
         if (memory == MAP_FAILED) {
             throw std::bad_alloc();
         }
-        // Only advice, as in LargeArrays.
-        ::madvise(memory, bytes(), MADV_HUGEPAGE);
+        if (touch == FirstTouch::atOnce) {
+            // Only advice: where the system does not know it, the pages come
+            // as they are touched.
+            ::madvise(memory, bytes(), MADV_POPULATE_WRITE);
+        }
         items_ = static_cast<T*>(memory);
     }
 

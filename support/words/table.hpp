@@ -177,7 +177,7 @@ class BasicWordIds {
                 slots *= 2;
             }
             if (slots > slots_.size()) {
-                rehash(slots);
+                rehash(slots, FirstTouch::asUsed);
             }
         } catch (const std::bad_alloc&) {
             return;
@@ -260,19 +260,22 @@ class BasicWordIds {
 
     // Doubles the table until `more` words fit at three quarters full, so
     // that it is sized by the words read, never by a count in the input.
+    // A doubled table starts three eighths full, its words spread over
+    // every page, so its pages are faulted in at once.
     void makeRoom(std::size_t more)
     {
         while ((words_.size() + more) * 4 > slots_.size() * 3 && slots_.size() < mostSlots) {
-            rehash(slots_.empty() ? firstSlots : 2 * slots_.size());
+            rehash(slots_.empty() ? firstSlots : 2 * slots_.size(), FirstTouch::atOnce);
         }
     }
 
-    // Moves the words to a table of `size` slots, a power of two; the old
-    // slots are taken in order and their homes keep that order. Where
-    // memory runs out, the table is left as it was.
-    void rehash(std::size_t size)
+    // Moves the words to a table of `size` slots, a power of two, whose
+    // pages are first touched as `touch` says; the old slots are taken in
+    // order and their homes keep that order. Where memory runs out, the
+    // table is left as it was.
+    void rehash(std::size_t size, FirstTouch touch)
     {
-        ZeroedArray<Slot> table(size); // every slot empty
+        ZeroedArray<Slot> table(size, touch); // every slot empty
         const std::size_t mask = size - 1;
         const unsigned tagShift = 32U - static_cast<unsigned>(std::countr_zero(size));
         for (const Slot& moving : slots_) {

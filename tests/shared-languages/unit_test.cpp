@@ -114,4 +114,22 @@ TEST(SharedLanguages, TheStartingValuesOfTheRunningMaximumAndMinimum)
     }
 }
 
+// A name qualifies only when it occurs exactly twice, however often it
+// occurs otherwise: once, twice, three times, and at and around 256 and
+// 258 times, where a count kept in a byte without a ceiling would wrap
+// round to 0 or 2.
+TEST(SharedLanguages, ExactlyTwiceAmongNamesGivenManyTimes)
+{
+    for (const int times : {1, 2, 3, 4, 255, 256, 257, 258, 259, 514}) {
+        SCOPED_TRACE(times);
+        std::vector<Entry> entries = {{5, "Urdu"}, {6, "Urdu"}};
+        for (int i = 0; i < times; ++i) {
+            entries.push_back({1 + i % 7, "Hindi"});
+        }
+        const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
+        EXPECT_EQ(outcome.refusal, std::nullopt);
+        EXPECT_EQ(outcome.output, times == 2 ? "Hindi\nUrdu" : "Urdu\nUrdu");
+    }
+}
+
 } // namespace

@@ -94,27 +94,31 @@ TEST(LargeVector, GrowsFromSmallBlocksIntoHugeOnes)
     EXPECT_EQ(numbers.back(), 9);
 }
 
+// Pages touched as used or all at once, the arrays read and write alike.
 TEST(ZeroedArray, ZeroOnBothSidesOf2Mb)
 {
     constexpr std::size_t perPage = hugePage / sizeof(std::uint64_t);
-    for (const std::size_t size : {std::size_t{1}, perPage - 1, perPage, perPage + 1}) {
-        SCOPED_TRACE(size);
-        support::ZeroedArray<std::uint64_t> array(size);
-        ASSERT_EQ(array.size(), size);
-        EXPECT_FALSE(array.empty());
-        EXPECT_EQ(array.end() - array.begin(), static_cast<std::ptrdiff_t>(size));
-        const std::vector<std::size_t> places = {0, size / 2, size - 1};
-        for (const std::size_t at : places) {
-            EXPECT_EQ(array[at], 0U);
-        }
-        for (const std::size_t at : places) {
-            array[at] = at + 1;
-        }
-        for (const std::size_t at : places) {
-            EXPECT_EQ(array.data()[at], at + 1);
-        }
-        if (size >= perPage) {
-            EXPECT_TRUE(alignedTo(array.data(), 4096)); // whole pages of the system's
+    for (const auto touch : {support::FirstTouch::asUsed, support::FirstTouch::atOnce}) {
+        for (const std::size_t size : {std::size_t{1}, perPage - 1, perPage, perPage + 1}) {
+            SCOPED_TRACE(std::to_string(size) +
+                         (touch == support::FirstTouch::atOnce ? " at once" : ""));
+            support::ZeroedArray<std::uint64_t> array(size, touch);
+            ASSERT_EQ(array.size(), size);
+            EXPECT_FALSE(array.empty());
+            EXPECT_EQ(array.end() - array.begin(), static_cast<std::ptrdiff_t>(size));
+            const std::vector<std::size_t> places = {0, size / 2, size - 1};
+            for (const std::size_t at : places) {
+                EXPECT_EQ(array[at], 0U);
+            }
+            for (const std::size_t at : places) {
+                array[at] = at + 1;
+            }
+            for (const std::size_t at : places) {
+                EXPECT_EQ(array.data()[at], at + 1);
+            }
+            if (size >= perPage) {
+                EXPECT_TRUE(alignedTo(array.data(), 4096)); // whole pages of the system's
+            }
         }
     }
 }
