@@ -11,7 +11,6 @@
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
 #include "support/words/read.hpp"
-#include "support/words/sort.hpp"
 
 #include <cstdint>
 #include <string>
@@ -86,30 +85,29 @@ void run(support::Input& input, support::Output& output)
         }
     }
 
-    // Only the names that occur exactly twice can be selected, so only they
-    // are put in byte-wise order for the walk.
-    support::WordIdList twice;
-    for (support::WordId lang = 0; lang < languages.size(); ++lang) {
-        if (appearance[lang] == 2) {
-            twice.push_back(lang);
-        }
-    }
-
-    // The walk in ascending name order is the plain form's walk over its
-    // ordered map. The comparisons are strict, so on a tie the first name
-    // wins; max and min start at 0 and 100000, so a count of 0 or less never
-    // becomes max, and one of 100000 or more never becomes min.
+    // The plain form walks the names that occur exactly twice in ascending
+    // order, and a count replaces max only when it is strictly larger, so
+    // maxname is the name of the largest count and, where names tie on it,
+    // the first of them in byte-wise order; likewise minname. Taking the
+    // names in any order and breaking ties by comparing the names gives the
+    // same, with no sort. max and min start at 0 and 100000, so a count of
+    // 0 or less never becomes max, and one of 100000 or more never becomes
+    // min; once max is above 0 (min below 100000), its name is a real one.
     int max = 0;
     std::string_view maxname = "NINCS";
     int min = 100000;
     std::string_view minname = "NINCS";
-    for (const support::WordId lang : support::sortedByWord(names, twice)) {
-        if (max < languages[lang]) {
-            max = languages[lang];
+    for (support::WordId lang = 0; lang < languages.size(); ++lang) {
+        if (appearance[lang] != 2) {
+            continue;
+        }
+        const int cnt = languages[lang];
+        if (max < cnt || (cnt == max && max > 0 && names[lang] < maxname)) {
+            max = cnt;
             maxname = names[lang];
         }
-        if (languages[lang] < min) {
-            min = languages[lang];
+        if (cnt < min || (cnt == min && min < 100000 && names[lang] < minname)) {
+            min = cnt;
             minname = names[lang];
         }
     }

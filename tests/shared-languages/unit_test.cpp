@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +112,26 @@ TEST(SharedLanguages, TheStartingValuesOfTheRunningMaximumAndMinimum)
         const support::Outcome outcome = support::runInMemory(run, input);
         EXPECT_EQ(outcome.refusal, std::nullopt);
         EXPECT_EQ(outcome.output, c.output);
+    }
+}
+
+// Names that tie on the largest and on the smallest count, given in
+// either order: the first in byte-wise order wins, bytes compared as
+// unsigned (0xC3 after 'z') and a name before the longer names it begins.
+TEST(SharedLanguages, TiesGoToTheFirstNameInByteOrderWhicheverCameFirst)
+{
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"z", "\xC3\xA9"}, {"a", "ab"}, {"", "a"}, {"B", "a"}};
+    for (const auto& [first, second] : pairs) {
+        for (const bool swapped : {false, true}) {
+            const std::string& early = swapped ? second : first;
+            const std::string& late = swapped ? first : second;
+            SCOPED_TRACE(early + " then " + late);
+            const std::vector<Entry> entries = {{4, early}, {9, early}, {4, late}, {9, late}};
+            const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
+            EXPECT_EQ(outcome.refusal, std::nullopt);
+            EXPECT_EQ(outcome.output, first + "\n" + first);
+        }
     }
 }
 
