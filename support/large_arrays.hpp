@@ -1,25 +1,29 @@
 // Storage for the large arrays of the programs that keep millions of
 // items: words, their numbers, integers read, the tables that number words.
 //
-// No huge pages are asked for (no MADV_HUGEPAGE). Where the system gives
-// them only on request (transparent huge pages "madvise", the usual
-// default), a request may stall in compaction until 2 MB of contiguous
-// memory is free, and on a machine whose memory is fragmented by its file
-// cache that stall costs far more than the page-table walks it saves.
-// recent-users, 20 interleaved runs each, medians, /usr/bin/time's sys:
-// 10^7 distinct words 2.80 s with the request on every large array (2.1 s
-// of it in the kernel), 1.04 s with it on tables only, 0.84 s with none
-// (0.23 s in the kernel); 10^7 typical words 1.03, 0.61 and 0.49 s. At 10^6
-// words the request wins the median (45 against 67 ms) but loses the tail
-// (p90 117 against 85 ms, worst 501 against 96 ms). See
-// bench/micro/first_touch.cpp for the comparison on one table.
+// No huge pages are asked for (no MADV_HUGEPAGE). A fresh huge page is
+// 2 MB of memory the system has kept free in one piece, and on a virtual
+// machine whose host takes back free memory (virtio-balloon's free page
+// reporting, on this team's machines) such pieces are exactly the ones
+// handed back, so their first touch costs the host's faults too, where
+// 4 kB pages mostly come from memory still in use. Measured with
+// recent-users, 10 interleaved runs of one binary per variant, medians and
+// /usr/bin/time's system time: on 10^7 distinct words 2.80 s with the
+// advice on every large array (2.14 s of it in the kernel), 1.04 s with it
+// on tables only, 0.84 s with none (0.23 s); on 10^7 typical words 1.03,
+// 0.61 and 0.49 s. At 10^6 words (30 runs) the advice wins the median, 45
+// against 67 ms on distinct words, but loses the tail: 90th percentile 117
+// against 85 ms, slowest run 501 against 96 ms. The full
+// comparison, with the floor, is bench/run's, recent-users and
+// shared-languages at 10^6 and 10^7.
 //
-// Memory from the system is cleared as each page is first touched, and on
-// a virtual machine that first touch is dear (about 2.5 us a 4 kB page
-// here), so fresh memory is time: a table that will be filled over its
-// whole length is faulted in at once (FirstTouch::atOnce), in one call
-// that writes every page, rather than page by page, each first read as the
-// shared zero page and then written, which costs a second fault.
+// Memory from the system is cleared as each page is first touched, so
+// fresh memory is time (about 2.5 us a 4 kB page here): a table that its
+// first use fills over its whole length is faulted in at once
+// (FirstTouch::atOnce), in one call, rather than page by page, each read
+// first as the shared zero page and then written, which costs a second
+// fault. recent-users on 10^7 distinct words, 8 interleaved runs: a median
+// of 288 ms in the kernel with it against 340 ms without.
 #pragma once
 
 #include <cstddef>
