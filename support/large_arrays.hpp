@@ -1,21 +1,27 @@
 // Storage for the large arrays of the programs that keep millions of
 // items: words, their numbers, integers read, the tables that number words.
 //
-// No huge pages are asked for (no MADV_HUGEPAGE). A fresh huge page is
-// 2 MB of memory the system has kept free in one piece, and on a virtual
-// machine whose host takes back free memory (virtio-balloon's free page
-// reporting, on this team's machines) such pieces are exactly the ones
-// handed back, so their first touch costs the host's faults too, where
-// 4 kB pages mostly come from memory still in use. Measured with
-// recent-users, 10 interleaved runs of one binary per variant, medians and
-// /usr/bin/time's system time: on 10^7 distinct words 2.80 s with the
-// advice on every large array (2.14 s of it in the kernel), 1.04 s with it
-// on tables only, 0.84 s with none (0.23 s); on 10^7 typical words 1.03,
-// 0.61 and 0.49 s. At 10^6 words (30 runs) the advice wins the median, 45
-// against 67 ms on distinct words, but loses the tail: 90th percentile 117
-// against 85 ms, slowest run 501 against 96 ms. The full
-// comparison, with the floor, is bench/run's, recent-users and
-// shared-languages at 10^6 and 10^7.
+// Huge pages (MADV_HUGEPAGE) are asked for only where the caller says so
+// (PageSize::huge): the word table's slots, probed at random, while the
+// table is at most 32 MB (table.hpp). A fresh huge page is 2 MB of memory
+// the system has kept free in one piece, and on a virtual machine whose
+// host takes back free memory (virtio-balloon's free page reporting, on
+// this team's machines) such pieces are the ones handed back, so their
+// first touch costs the host's faults too, while 4 kB pages mostly come
+// from memory still in use. A few huge pages pay, in page-table walks
+// saved; a few hundred cost far more than they save. Measured with
+// recent-users, interleaved runs of one binary per variant, medians and
+// /usr/bin/time's system time: on 10^7 distinct words (10 runs) 2.80 s
+// with the advice on every large array (2.14 s of it in the kernel), 1.04 s
+// with it on every table and block of words, 0.84 s with none (0.23 s); on
+// 10^7 typical words 1.03, 0.61 and 0.49 s. On 10^6 words (15 runs) none at
+// all lost to the advice everywhere: 65 against 41 ms on short words, 82
+// against 55 on 100,000 distinct ones; the advice on tables of at most
+// 32 MB alone gave 43 and 57 ms, with a tail far shorter than the advice
+// everywhere (slowest of 15 runs on 10^6 distinct words 236 against 324 ms),
+// and at 10^7 it beat none (typical words 0.73 against 0.93 s, 5 runs).
+// Arrays filled front to back (LargeVector) gain nothing from huge pages
+// and are never advised.
 //
 // Memory from the system is cleared as each page is first touched, so
 // fresh memory is time (about 2.5 us a 4 kB page here): a table that its
@@ -89,6 +95,11 @@ using LargeVector = std::vector<T, LargeArrays<T>>;
 // (one that its first use fills over its whole length).
 enum class FirstTouch { asUsed, atOnce };
 
+// Which pages a large ZeroedArray lies in: the system's usual 4 kB ones, or
+// huge ones asked for (MADV_HUGEPAGE), for a table small enough that its
+// huge pages are few (see above).
+enum class PageSize { usual, huge };
+
 // A fixed number of `T`s, a type whose all-zero bytes are a valid value,
 // that start as zero bytes. Large, the memory comes straight from the
 // system, which gives it page by page as each is first written, already
@@ -102,7 +113,9 @@ class ZeroedArray {
   public:
     ZeroedArray() = default;
 
-    explicit ZeroedArray(std::size_t size, FirstTouch touch = FirstTouch::asUsed) : size_(size)
+    explicit ZeroedArray(std::size_t size, FirstTouch touch = FirstTouch::asUsed,
+                         PageSize pages = PageSize::usual)
+        : size_(size)
     {
         if (size == 0) {
             return;
@@ -122,6 +135,10 @@ class ZeroedArray {
             ::mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) {
             throw std::bad_alloc();
+        }
+        if (pages == PageSize::huge) {
+            // Only advice: where huge pages are off, the memory works as it is.
+            ::madvise(memory, bytes(), MADV_HUGEPAGE);
         }
         if (touch == FirstTouch::atOnce) {
             // Only advice: where the system does not know it, the pages come

@@ -52,12 +52,17 @@ class BasicWordIds {
     //   half probes on average.
     // firstSlots: the smallest table. tableAtOnce: the largest table that
     //   reserve() makes at once (2^22 slots, 32 MB), which bounds what too
-    //   large a table costs where most words turn out to repeat.
+    //   large a table costs where most words turn out to repeat (made for
+    //   the count at 10^7 typical words, 2^25 slots, recent-users took
+    //   188 MB, not 92, and was slower). hugeTableAtMost: the largest
+    //   table in huge pages; a larger one takes more fresh huge pages than
+    //   they save (large_arrays.hpp).
     static constexpr std::size_t batch = 256;
     static constexpr std::size_t ahead = 16;
     static constexpr int probesAhead = 8;
     static constexpr std::size_t firstSlots = 1024;
     static constexpr std::size_t tableAtOnce = std::size_t{1} << 22U;
+    static constexpr std::size_t hugeTableAtMost = tableAtOnce;
     // The most slots: a tag of 32 bits names the home of at most 2^32.
     static constexpr std::size_t mostSlots = std::size_t{1} << 32U;
     // The most distinct words: three quarters of the most slots.
@@ -275,7 +280,8 @@ class BasicWordIds {
     // table is left as it was.
     void rehash(std::size_t size, FirstTouch touch)
     {
-        ZeroedArray<Slot> table(size, touch); // every slot empty
+        const PageSize pages = size <= hugeTableAtMost ? PageSize::huge : PageSize::usual;
+        ZeroedArray<Slot> table(size, touch, pages); // every slot empty
         const std::size_t mask = size - 1;
         const unsigned tagShift = 32U - static_cast<unsigned>(std::countr_zero(size));
         for (const Slot& moving : slots_) {
