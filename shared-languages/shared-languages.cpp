@@ -11,7 +11,6 @@
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
 #include "support/words/read.hpp"
-#include "support/words/sort.hpp"
 
 #include <cstdint>
 #include <string>
@@ -65,11 +64,14 @@ void run(support::Input& input, support::Output& output)
     // two maps name -> count and name -> occurrences of the plain form (the
     // `answerWithMaps` that tests/shared-languages/unit_test.cpp checks the
     // whole program against), kept in arrays because the names are numbered.
+    // Only whether a name occurs exactly twice matters, so appearance
+    // counts up to three and stays there: a byte a name, not eight.
     support::WordIds names;
     const support::LargeVector<support::CountAndName> entries =
         support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf);
+    constexpr std::uint8_t moreThanTwice = 3;
     std::vector<int> languages;
-    std::vector<std::int64_t> appearance;
+    std::vector<std::uint8_t> appearance;
     languages.reserve(names.size());
     appearance.reserve(names.size());
     for (const auto& [cnt, lang] : entries) {
@@ -78,33 +80,34 @@ void run(support::Input& input, support::Output& output)
             appearance.push_back(0);
         }
         languages[lang] = cnt;
-        ++appearance[lang];
-    }
-
-    // Only the names that occur exactly twice can be selected, so only they
-    // are put in byte-wise order for the walk.
-    support::WordIdList twice;
-    for (support::WordId lang = 0; lang < languages.size(); ++lang) {
-        if (appearance[lang] == 2) {
-            twice.push_back(lang);
+        if (appearance[lang] < moreThanTwice) {
+            ++appearance[lang];
         }
     }
 
-    // The walk in ascending name order is the plain form's walk over its
-    // ordered map. The comparisons are strict, so on a tie the first name
-    // wins; max and min start at 0 and 100000, so a count of 0 or less never
-    // becomes max, and one of 100000 or more never becomes min.
+    // The plain form walks the names that occur exactly twice in ascending
+    // order, and a count replaces max only when it is strictly larger, so
+    // maxname is the name of the largest count and, where names tie on it,
+    // the first of them in byte-wise order; likewise minname. Taking the
+    // names in any order and breaking ties by comparing the names gives the
+    // same, with no sort. max and min start at 0 and 100000, so a count of
+    // 0 or less never becomes max, and one of 100000 or more never becomes
+    // min; once max is above 0 (min below 100000), its name is a real one.
     int max = 0;
     std::string_view maxname = "NINCS";
     int min = 100000;
     std::string_view minname = "NINCS";
-    for (const support::WordId lang : support::sortedByWord(names, twice)) {
-        if (max < languages[lang]) {
-            max = languages[lang];
+    for (support::WordId lang = 0; lang < languages.size(); ++lang) {
+        if (appearance[lang] != 2) {
+            continue;
+        }
+        const int cnt = languages[lang];
+        if (max < cnt || (cnt == max && max > 0 && names[lang] < maxname)) {
+            max = cnt;
             maxname = names[lang];
         }
-        if (languages[lang] < min) {
-            min = languages[lang];
+        if (cnt < min || (cnt == min && min < 100000 && names[lang] < minname)) {
+            min = cnt;
             minname = names[lang];
         }
     }

@@ -1,5 +1,27 @@
 // Storage for the large arrays of the programs that keep millions of
 // items: words, their numbers, integers read, the tables that number words.
+//
+// Huge pages (MADV_HUGEPAGE) are asked for only where the caller says so
+// (PageSize::huge): the word table's slots, probed at random, while the
+// table is at most 32 MB (table.hpp). A fresh huge page is 2 MB that the
+// system has kept free in one piece, and on a virtual machine whose host
+// takes back free memory (virtio-balloon's free page reporting) those are
+// the pieces handed back, so their first touch costs the host's faults too,
+// while 4 kB pages mostly come from memory still in use. A few huge pages
+// pay for themselves in page-table walks saved; a few hundred cost far more
+// than they save. Arrays filled front to back (LargeVector) gain nothing
+// from huge pages and are never advised. (Measured on recent-users, one
+// binary with each policy in interleaved runs, median and system time, on
+// bench/run's typical, distinct, short-words and vocab-100k shapes at 10^6
+// and 10^7 words: advice everywhere, on tables and word blocks, on tables
+// of at most 32 MB, nowhere.)
+//
+// Memory from the system is cleared as each page is first touched, so
+// fresh memory is time: a table that its first use fills over its whole
+// length is faulted in at once (FirstTouch::atOnce), in one call, rather
+// than page by page, each read first as the shared zero page and then
+// written, which costs a second fault (recent-users, distinct words at
+// 10^7, system time).
 #pragma once
 
 #include <cstddef>
@@ -15,10 +37,6 @@
 
 namespace support {
 
-// An allocator for large arrays: an array of 2 MB or more gets
-// memory aligned to 2 MB and asks the kernel for huge pages, so that a random
-// probe into a table of many megabytes costs a cache miss but no page-table
-// walk, and filling it costs one page fault per 2 MB instead of per 4 kB.
 template <class T>
 struct LargeArrays {
     using value_type = T;
@@ -45,8 +63,6 @@ struct LargeArrays {
         if (memory == nullptr) {
             throw std::bad_alloc();
         }
-        // Only advice: where huge pages are off, the memory works as it is.
-        ::madvise(memory, rounded, MADV_HUGEPAGE);
         return static_cast<T*>(memory);
     }
 
@@ -66,11 +82,22 @@ struct LargeArrays {
 template <class T>
 using LargeVector = std::vector<T, LargeArrays<T>>;
 
+// How a large ZeroedArray's pages are first touched: as they are first
+// used (a table whose entries may land in a few of them), or all at once
+// (one that its first use fills over its whole length).
+enum class FirstTouch { asUsed, atOnce };
+
+// Which pages a large ZeroedArray lies in: the system's usual 4 kB ones, or
+// huge ones asked for (MADV_HUGEPAGE), for a table small enough that its
+// huge pages are few (see above).
+enum class PageSize { usual, huge };
+
 // A fixed number of `T`s, a type whose all-zero bytes are a valid value,
 // that start as zero bytes. Large, the memory comes straight from the
 // system, which gives it page by page as each is first written, already
 // cleared: a hash table made large at once costs the pages its entries
 // land in, not its whole size, and no pass that writes zeros over it.
+// With FirstTouch::atOnce every page is faulted in when the array is made.
 template <class T>
 class ZeroedArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -78,7 +105,9 @@ class ZeroedArray {
   public:
     ZeroedArray() = default;
 
-    explicit ZeroedArray(std::size_t size) : size_(size)
+    explicit ZeroedArray(std::size_t size, FirstTouch touch = FirstTouch::asUsed,
+                         PageSize pages = PageSize::usual)
+        : size_(size)
     {
         if (size == 0) {
             return;
@@ -99,8 +128,15 @@ class ZeroedArray {
         if (memory == MAP_FAILED) {
             throw std::bad_alloc();
         }
-        // Only advice, as in LargeArrays.
-        ::madvise(memory, bytes(), MADV_HUGEPAGE);
+        if (pages == PageSize::huge) {
+            // Only advice: where huge pages are off, the memory works as it is.
+            ::madvise(memory, bytes(), MADV_HUGEPAGE);
+        }
+        if (touch == FirstTouch::atOnce) {
+            // Only advice: where the system does not know it, the pages come
+            // as they are touched.
+            ::madvise(memory, bytes(), MADV_POPULATE_WRITE);
+        }
         items_ = static_cast<T*>(memory);
     }
 

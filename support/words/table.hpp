@@ -59,12 +59,16 @@ class BasicWordIds {
     //   doublings of tables that small, nothing beside its words.
     // tableAtOnce: the largest table that reserve() makes at once (2^22
     //   slots, 32 MB), which bounds what too large a table costs where most
-    //   words turn out to repeat.
+    //   words turn out to repeat (a table made for the whole count of
+    //   recent-users' typical words at 10^7 took twice the memory and was
+    //   slower). hugeTableAtMost: the largest table in huge pages; a larger
+    //   one takes more fresh huge pages than they save (large_arrays.hpp).
     static constexpr std::size_t batch = 256;
     static constexpr std::size_t ahead = 16;
     static constexpr int probesAhead = 8;
     static constexpr std::size_t firstSlots = 256;
     static constexpr std::size_t tableAtOnce = std::size_t{1} << 22U;
+    static constexpr std::size_t hugeTableAtMost = tableAtOnce;
     // The most slots: a tag of 32 bits names the home of at most 2^32.
     static constexpr std::size_t mostSlots = std::size_t{1} << 32U;
     // The most distinct words: three quarters of the most slots.
@@ -197,7 +201,7 @@ class BasicWordIds {
                 slots *= 2;
             }
             if (slots > slots_.size()) {
-                rehash(slots);
+                rehash(slots, FirstTouch::asUsed);
             }
         } catch (const std::bad_alloc&) {
             return;
@@ -332,19 +336,23 @@ class BasicWordIds {
 
     // Doubles the table until `more` words fit at three quarters full, so
     // that it is sized by the words read, never by a count in the input.
+    // A doubled table starts three eighths full, its words spread over
+    // every page, so its pages are faulted in at once.
     void makeRoom(std::size_t more)
     {
         while ((words_.size() + more) * 4 > slots_.size() * 3 && slots_.size() < mostSlots) {
-            rehash(slots_.empty() ? firstSlots : 2 * slots_.size());
+            rehash(slots_.empty() ? firstSlots : 2 * slots_.size(), FirstTouch::atOnce);
         }
     }
 
-    // Moves the words to a table of `size` slots, a power of two; the old
-    // slots are taken in order and their homes keep that order. Where
-    // memory runs out, the table is left as it was.
-    void rehash(std::size_t size)
+    // Moves the words to a table of `size` slots, a power of two, whose
+    // pages are first touched as `touch` says; the old slots are taken in
+    // order and their homes keep that order. Where memory runs out, the
+    // table is left as it was.
+    void rehash(std::size_t size, FirstTouch touch)
     {
-        ZeroedArray<Slot> table(size); // every slot empty
+        const PageSize pages = size <= hugeTableAtMost ? PageSize::huge : PageSize::usual;
+        ZeroedArray<Slot> table(size, touch, pages); // every slot empty
         const std::size_t mask = size - 1;
         const unsigned tagShift = 32U - static_cast<unsigned>(std::countr_zero(size));
         for (const Slot& moving : slots_) {

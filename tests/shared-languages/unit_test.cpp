@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +112,44 @@ TEST(SharedLanguages, TheStartingValuesOfTheRunningMaximumAndMinimum)
         const support::Outcome outcome = support::runInMemory(run, input);
         EXPECT_EQ(outcome.refusal, std::nullopt);
         EXPECT_EQ(outcome.output, c.output);
+    }
+}
+
+// Names that tie on the largest and on the smallest count, given in
+// either order: the first in byte-wise order wins, bytes compared as
+// unsigned (0xC3 after 'z') and a name before the longer names it begins.
+TEST(SharedLanguages, TiesGoToTheFirstNameInByteOrderWhicheverCameFirst)
+{
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"z", "\xC3\xA9"}, {"a", "ab"}, {"", "a"}, {"B", "a"}};
+    for (const auto& [first, second] : pairs) {
+        for (const bool swapped : {false, true}) {
+            const std::string& early = swapped ? second : first;
+            const std::string& late = swapped ? first : second;
+            SCOPED_TRACE(early + " then " + late);
+            const std::vector<Entry> entries = {{4, early}, {9, early}, {4, late}, {9, late}};
+            const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
+            EXPECT_EQ(outcome.refusal, std::nullopt);
+            EXPECT_EQ(outcome.output, first + "\n" + first);
+        }
+    }
+}
+
+// A name qualifies only when it occurs exactly twice, however often it
+// occurs otherwise: once, twice, three times, and at and around 256 and
+// 258 times, where a count kept in a byte without a ceiling would wrap
+// round to 0 or 2.
+TEST(SharedLanguages, ExactlyTwiceAmongNamesGivenManyTimes)
+{
+    for (const int times : {1, 2, 3, 4, 255, 256, 257, 258, 259, 514}) {
+        SCOPED_TRACE(times);
+        std::vector<Entry> entries = {{5, "Urdu"}, {6, "Urdu"}};
+        for (int i = 0; i < times; ++i) {
+            entries.push_back({1 + i % 7, "Hindi"});
+        }
+        const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
+        EXPECT_EQ(outcome.refusal, std::nullopt);
+        EXPECT_EQ(outcome.output, times == 2 ? "Hindi\nUrdu" : "Urdu\nUrdu");
     }
 }
 

@@ -11,8 +11,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <new>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,28 @@ std::size_t unknown(std::size_t value)
 bool alignedTo(const void* memory, std::size_t alignment)
 {
     return reinterpret_cast<std::uintptr_t>(memory) % alignment == 0;
+}
+
+// Whether the system was asked for huge pages for an array, from the flags
+// of the mapping that holds it in /proc/self/smaps ("hg"), or nullopt where
+// no mapping holds it.
+std::optional<bool> askedForHugePages(const void* memory)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(memory);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        char dash = 0;
+        std::istringstream fields(line);
+        if (fields >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+        } else if (inside && line.starts_with("VmFlags:")) {
+            return line.find(" hg") != std::string::npos;
+        }
+    }
+    return std::nullopt;
 }
 
 TEST(LargeArrays, BlocksFrom2MbOnAreAlignedTo2Mb)
@@ -94,29 +119,55 @@ TEST(LargeVector, GrowsFromSmallBlocksIntoHugeOnes)
     EXPECT_EQ(numbers.back(), 9);
 }
 
+// Pages touched as used or all at once, the arrays read and write alike.
 TEST(ZeroedArray, ZeroOnBothSidesOf2Mb)
 {
     constexpr std::size_t perPage = hugePage / sizeof(std::uint64_t);
-    for (const std::size_t size : {std::size_t{1}, perPage - 1, perPage, perPage + 1}) {
-        SCOPED_TRACE(size);
-        support::ZeroedArray<std::uint64_t> array(size);
-        ASSERT_EQ(array.size(), size);
-        EXPECT_FALSE(array.empty());
-        EXPECT_EQ(array.end() - array.begin(), static_cast<std::ptrdiff_t>(size));
-        const std::vector<std::size_t> places = {0, size / 2, size - 1};
-        for (const std::size_t at : places) {
-            EXPECT_EQ(array[at], 0U);
-        }
-        for (const std::size_t at : places) {
-            array[at] = at + 1;
-        }
-        for (const std::size_t at : places) {
-            EXPECT_EQ(array.data()[at], at + 1);
-        }
-        if (size >= perPage) {
-            EXPECT_TRUE(alignedTo(array.data(), 4096)); // whole pages of the system's
+    for (const auto touch : {support::FirstTouch::asUsed, support::FirstTouch::atOnce}) {
+        for (const std::size_t size : {std::size_t{1}, perPage - 1, perPage, perPage + 1}) {
+            SCOPED_TRACE(std::to_string(size) +
+                         (touch == support::FirstTouch::atOnce ? " at once" : ""));
+            support::ZeroedArray<std::uint64_t> array(size, touch);
+            ASSERT_EQ(array.size(), size);
+            EXPECT_FALSE(array.empty());
+            EXPECT_EQ(array.end() - array.begin(), static_cast<std::ptrdiff_t>(size));
+            const std::vector<std::size_t> places = {0, size / 2, size - 1};
+            for (const std::size_t at : places) {
+                EXPECT_EQ(array[at], 0U);
+            }
+            for (const std::size_t at : places) {
+                array[at] = at + 1;
+            }
+            for (const std::size_t at : places) {
+                EXPECT_EQ(array.data()[at], at + 1);
+            }
+            if (size >= perPage) {
+                EXPECT_TRUE(alignedTo(array.data(), 4096)); // whole pages of the system's
+            }
         }
     }
+}
+
+// Huge pages are asked for only where PageSize::huge says so, and only for
+// an array large enough to have pages of its own (2 MB and more).
+TEST(ZeroedArray, HugePagesOnlyWhereAskedFor)
+{
+    constexpr std::size_t perPage = hugePage / sizeof(std::uint64_t);
+    for (const auto touch : {support::FirstTouch::asUsed, support::FirstTouch::atOnce}) {
+        for (const std::size_t size : {perPage, 2 * perPage + 1}) {
+            SCOPED_TRACE(size);
+            const support::ZeroedArray<std::uint64_t> usual(size, touch);
+            const support::ZeroedArray<std::uint64_t> huge(size, touch, support::PageSize::huge);
+            EXPECT_EQ(askedForHugePages(usual.begin()), false);
+            EXPECT_EQ(askedForHugePages(huge.begin()), true);
+            EXPECT_EQ(huge[size - 1], 0U);
+        }
+    }
+    // A small array lies in memory from calloc, which is not asked.
+    const support::ZeroedArray<std::uint64_t> small(perPage - 1, support::FirstTouch::asUsed,
+                                                    support::PageSize::huge);
+    EXPECT_NE(askedForHugePages(small.begin()), true);
+    EXPECT_EQ(small[perPage - 2], 0U);
 }
 
 TEST(ZeroedArray, EmptyAndSizesWhoseBytesDoNotFit)
