@@ -57,6 +57,10 @@ void run(support::Input& input, support::Output& output)
     // out: the words in exactly one of the lists.
     support::WordStore out;
     support::WordIdList ids;
+    // Room for every distinct word at once, so that no list is copied as
+    // it grows: fresh memory costs more than its first write.
+    out.reserve(words.records());
+    ids.reserve(words.records());
     words.takePieces([&](std::string_view word, std::uint8_t lists) {
         if (lists != (inFirst | inSecond)) {
             ids.push_back(static_cast<support::WordId>(out.size()));

@@ -114,7 +114,15 @@ class BasicWordPartition {
         }
         detail::copyWord(bytes, word);
         ++piece.records;
+        ++records_;
         front = {hash, record};
+    }
+
+    // The records held: at least the distinct words added, and at most
+    // the words added.
+    [[nodiscard]] std::size_t records() const
+    {
+        return records_;
     }
 
     // Takes the pieces one by one: `take(word, tags)` once for each
@@ -144,6 +152,7 @@ class BasicWordPartition {
             }
             piece = Piece{}; // its blocks go back to the system
         }
+        records_ = 0;
     }
 
   private:
@@ -274,6 +283,7 @@ class BasicWordPartition {
     unsigned bits_;
     std::vector<Piece> pieces_;
     std::vector<FrontSlot> front_;
+    std::size_t records_ = 0;
 };
 
 using WordPartition = BasicWordPartition<WordHash>;
