@@ -44,5 +44,6 @@ inline void countItems(benchmark::State& state, std::size_t items)
 
 void addWordBenchmarks();
 void addIntegerBenchmarks();
+void addPartitionBenchmarks();
 
 } // namespace micro

@@ -109,6 +109,7 @@ int main(int argc, char** argv)
     }
     micro::addWordBenchmarks();
     micro::addIntegerBenchmarks();
+    micro::addPartitionBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
