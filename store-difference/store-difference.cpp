@@ -7,14 +7,11 @@
 // Output: the number of words, a line break, then each word and a line break.
 
 #include "support/run.hpp"
-#include "support/words/in_order.hpp"
+#include "support/words/ordered.hpp"
 #include "support/words/partition.hpp"
-#include "support/words/sort.hpp"
-#include "support/words/store.hpp"
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -54,25 +51,19 @@ void run(support::Input& input, support::Output& output)
     const int m = input.integer("the word count m");
     readStore(input, words, m, inSecond, " of the second list");
 
-    // out: the words in exactly one of the lists.
-    support::WordStore out;
-    support::WordIdList ids;
-    // Room for every distinct word at once, so that no list is copied as
-    // it grows: fresh memory costs more than its first write.
+    // out: the words in exactly one of the lists (ordered.hpp), room made
+    // at once for every distinct word, since fresh memory costs more than
+    // its first write and a list that grows is copied.
+    support::OrderedWords out;
     out.reserve(words.records());
-    ids.reserve(words.records());
     words.takePieces([&](std::string_view word, std::uint8_t lists) {
         if (lists != (inFirst | inSecond)) {
-            ids.push_back(static_cast<support::WordId>(out.size()));
             out.add(word);
         }
     });
 
     output << out.size() << '\n';
-    for (const std::string_view word :
-         support::WordsInOrder(out, support::sortedByWord(out, std::move(ids)))) {
-        output << word << '\n';
-    }
+    out.inByteOrder([&](std::string_view word) { output << word << '\n'; });
 }
 
 } // namespace
