@@ -3,11 +3,20 @@
 // one word table over all of them (plain: WordIds and a byte of tags a
 // number, as the programs did before), with the pieces, and with the
 // pieces' plain path of one piece, which an input that fits the cache takes.
+// And the ordered words (support/words/ordered.hpp) beside theirs: the
+// distinct words of a text collected and walked in byte order, as keys that
+// hold the short ones whole, or (plain) in a WordStore sorted by
+// sortedByWord and walked through their records.
 #include "data.hpp"
 #include "harness.hpp"
 
 #include "support/words/hash.hpp"
+#include "support/words/id.hpp"
+#include "support/words/in_order.hpp"
+#include "support/words/ordered.hpp"
 #include "support/words/partition.hpp"
+#include "support/words/sort.hpp"
+#include "support/words/store.hpp"
 #include "support/words/table.hpp"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +89,49 @@ std::size_t withPieces(const micro::Text& text, unsigned bits)
     return once;
 }
 
+// The distinct words of a text (each first time it comes) walked in byte
+// order, their lengths added up: through a store and the word sort.
+std::size_t sortedInStore(const micro::Text& text, const std::vector<std::size_t>& firsts)
+{
+    support::WordStore store;
+    support::WordIdList ids;
+    for (const std::size_t at : firsts) {
+        ids.push_back(static_cast<support::WordId>(store.size()));
+        store.add(text.words[at]);
+    }
+    std::size_t total = 0;
+    for (const std::string_view word :
+         support::WordsInOrder(store, support::sortedByWord(store, std::move(ids)))) {
+        total += word.size();
+    }
+    return total;
+}
+
+// The same through the ordered words.
+std::size_t sortedAsKeys(const micro::Text& text, const std::vector<std::size_t>& firsts)
+{
+    support::OrderedWords ordered;
+    for (const std::size_t at : firsts) {
+        ordered.add(text.words[at]);
+    }
+    std::size_t total = 0;
+    ordered.inByteOrder([&](std::string_view word) { total += word.size(); });
+    return total;
+}
+
+// Where each distinct word of `text` first comes.
+std::vector<std::size_t> firstPlaces(const micro::Text& text)
+{
+    support::WordIds words{support::WordHash(seed)};
+    std::vector<std::size_t> firsts;
+    for (std::size_t at = 0; at < text.words.size(); ++at) {
+        if (words.intern(text.words[at]) == firsts.size()) {
+            firsts.push_back(at);
+        }
+    }
+    return firsts;
+}
+
 } // namespace
 
 void micro::addPartitionBenchmarks()
@@ -103,6 +155,25 @@ void micro::addPartitionBenchmarks()
                     return withPieces(text, support::WordPartition::pieceBitsFor(9 * count));
                 }));
             add(group, "one-piece", body([](const Text& text) { return withPieces(text, 0); }));
+        }
+    }
+
+    for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {
+        for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
+            const std::string group =
+                std::string("ordered/") + nameOf(shape) + "/" + std::to_string(count);
+            const auto body = [=](auto walk) {
+                return [=](benchmark::State& state) {
+                    const Text& text = texts->text(shape, count);
+                    const std::vector<std::size_t> firsts = firstPlaces(text);
+                    for ([[maybe_unused]] auto _ : state) {
+                        benchmark::DoNotOptimize(walk(text, firsts));
+                    }
+                    countItems(state, firsts.size());
+                };
+            };
+            add(group, "plain", body(sortedInStore));
+            add(group, "keys", body(sortedAsKeys));
         }
     }
 }
