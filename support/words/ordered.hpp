@@ -138,11 +138,14 @@ class OrderedWords {
     // The depth is at most 16, so the recursion is too.
     static void sortKeys(std::span<Key> keys, std::size_t depth)
     {
+        if (keys.size() <= smallGroup) {
+            std::sort(keys.begin(), keys.end());
+            return;
+        }
         std::array<std::size_t, 256> counts{};
         for (;; ++depth) { // a byte alike in every key takes no pass
-            if (keys.size() <= smallGroup || depth == sizeof(Key)) {
-                std::sort(keys.begin(), keys.end());
-                return;
+            if (depth == sizeof(Key)) {
+                return; // all the keys alike
             }
             counts.fill(0);
             for (const Key& key : keys) {
@@ -170,7 +173,9 @@ class OrderedWords {
             }
         }
         for (std::size_t bucket = 0; bucket < 256; ++bucket) {
-            sortKeys(keys.subspan(starts[bucket], counts[bucket]), depth + 1);
+            if (counts[bucket] > 1) {
+                sortKeys(keys.subspan(starts[bucket], counts[bucket]), depth + 1);
+            }
         }
     }
 
