@@ -20,6 +20,7 @@
 // sort key would take 32 and more.
 #pragma once
 
+#include "support/threads.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 #include "support/words/sort.hpp"
@@ -27,11 +28,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,9 +44,12 @@ class OrderedWords {
   public:
     // Tuning and layout, in one place. longestKeyed: the longest word a
     // key holds, its last byte the length. smallGroup: the groups that
-    // std::sort takes rather than another radix pass.
+    // std::sort takes rather than another radix pass. keysPerThread,
+    // mostHelpers: a helper thread for every 2^17 keys, up to seven.
     static constexpr std::size_t longestKeyed = 15;
     static constexpr std::size_t smallGroup = 64;
+    static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
+    static constexpr std::size_t mostHelpers = 7;
 
     // Room for `words` words in all (only a hint).
     void reserve(std::size_t words)
@@ -73,7 +79,7 @@ class OrderedWords {
     template <class Visit>
     void inByteOrder(Visit visit)
     {
-        sortKeys(keys_, 0);
+        sortAll(keys_);
         const WordIdList sorted = sortedByWord(long_, std::move(longIds_));
         longIds_.clear();
         std::array<char, 16> bytes{};
@@ -133,29 +139,70 @@ class OrderedWords {
         return static_cast<std::size_t>((half >> (56 - 8 * (depth % 8))) & 0xFFU);
     }
 
+    // Sorts `keys`: spread once on this thread, and the buckets then
+    // sorted on helper threads too where there are enough keys to pay for
+    // starting them (threads.hpp), each taking the next bucket left.
+    static void sortAll(std::span<Key> keys)
+    {
+        const std::size_t cores = std::thread::hardware_concurrency();
+        const auto helpers = static_cast<unsigned>(
+            std::min({keys.size() / keysPerThread, cores > 0 ? cores - 1 : 0, mostHelpers}));
+        if (helpers == 0) {
+            sortKeys(keys, 0);
+            return;
+        }
+        std::array<std::size_t, 257> starts{};
+        const std::size_t depth = spread(keys, 0, starts);
+        std::atomic<std::size_t> next = 0;
+        onThreads(helpers, [&](unsigned /*me*/) {
+            for (std::size_t bucket = next++; bucket < 256; bucket = next++) {
+                sortKeys(keys.subspan(starts[bucket], starts[bucket + 1] - starts[bucket]),
+                         depth + 1);
+            }
+        });
+    }
+
     // Sorts `keys`, which agree on their bytes before `depth`: spread into
-    // buckets by byte `depth` in place, then each bucket on the next byte.
-    // The depth is at most 16, so the recursion is too.
+    // buckets on the next byte in which they differ, then each bucket on
+    // the byte after. The depth is at most 16, so the recursion is too.
     static void sortKeys(std::span<Key> keys, std::size_t depth)
     {
+        if (depth == sizeof(Key)) {
+            return; // alike in every byte
+        }
         if (keys.size() <= smallGroup) {
             std::sort(keys.begin(), keys.end());
             return;
         }
+        std::array<std::size_t, 257> starts{};
+        depth = spread(keys, depth, starts);
+        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+            if (starts[bucket + 1] - starts[bucket] > 1) {
+                sortKeys(keys.subspan(starts[bucket], starts[bucket + 1] - starts[bucket]),
+                         depth + 1);
+            }
+        }
+    }
+
+    // Spreads `keys`, which agree on their bytes before `depth`, into
+    // buckets in place by the first byte from `depth` on in which they
+    // differ, and returns that byte's depth, bucket b then starting at
+    // starts[b]. Keys alike in every byte are left as they are, in one
+    // bucket at depth 15.
+    static std::size_t spread(std::span<Key> keys, std::size_t depth,
+                              std::array<std::size_t, 257>& starts)
+    {
         std::array<std::size_t, 256> counts{};
         for (;; ++depth) { // a byte alike in every key takes no pass
-            if (depth == sizeof(Key)) {
-                return; // all the keys alike
-            }
             counts.fill(0);
             for (const Key& key : keys) {
                 ++counts[byteOf(key, depth)];
             }
-            if (counts[byteOf(keys[0], depth)] != keys.size()) {
+            if (depth + 1 == sizeof(Key) || counts[byteOf(keys[0], depth)] != keys.size()) {
                 break;
             }
         }
-        std::array<std::size_t, 257> starts{};
+        starts[0] = 0;
         for (std::size_t bucket = 0; bucket < 256; ++bucket) {
             starts[bucket + 1] = starts[bucket] + counts[bucket];
         }
@@ -172,11 +219,7 @@ class OrderedWords {
                 keys[next[bucket]++] = key;
             }
         }
-        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
-            if (counts[bucket] > 1) {
-                sortKeys(keys.subspan(starts[bucket], counts[bucket]), depth + 1);
-            }
-        }
+        return depth;
     }
 
     std::vector<Key> keys_;

@@ -110,6 +110,17 @@ TEST(OrderedWords, RepeatsAndGroupsOnEachSideOfTheSmallGroup)
     }
 }
 
+TEST(OrderedWords, EnoughKeysForHelperThreads)
+{
+    // On each side of the first helper thread, and one word many times.
+    constexpr std::size_t perThread = support::OrderedWords::keysPerThread;
+    for (const std::size_t count : {perThread - 1, 2 * perThread + 1}) {
+        std::vector<std::string> words = randomWords(count / 2, 0, longest, "abcxyz", "", 6);
+        words.resize(count, "many");
+        expectSorted(words);
+    }
+}
+
 TEST(OrderedWords, LongSharedPrefixes)
 {
     expectSorted(randomWords(5000, 0, 6, "xyz", std::string(longest - 3, 'p'), 4));
