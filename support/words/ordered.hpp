@@ -46,6 +46,8 @@ class OrderedWords {
     // key holds, its last byte the length. smallGroup: the groups that
     // std::sort takes rather than another radix pass. keysPerThread,
     // mostHelpers: a helper thread for every 2^17 keys, up to seven.
+    // (bench/micro/partition.cpp: ordered/*, keys beside a store and the
+    // word sort)
     static constexpr std::size_t longestKeyed = 15;
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;

@@ -56,7 +56,7 @@ class BasicWordPartition {
     // take a few megabytes. unknownPieceBits: the pieces where the input's
     // size cannot be known (a pipe). blockSize: the bytes of a block, a
     // record longer than one getting a block of its own. frontSlots: the
-    // front table's words, 64 kB of slots. (bench/micro/partition.cpp)
+    // front table's words, 64 kB of slots. (bench/micro/partition.cpp: pieces/*)
     static constexpr std::size_t pieceBytes = std::size_t{1} << 19U;
     static constexpr unsigned mostPieceBits = 10;
     static constexpr unsigned unknownPieceBits = 8;
