@@ -82,7 +82,9 @@ class OrderedWords {
     void inByteOrder(Visit visit)
     {
         sortAll(keys_);
-        const WordIdList sorted = sortedByWord(long_, std::move(longIds_));
+        // No sort at all where every word is keyed, the usual case.
+        const WordIdList sorted =
+            longIds_.empty() ? WordIdList{} : sortedByWord(long_, std::move(longIds_));
         longIds_.clear();
         std::array<char, 16> bytes{};
         std::size_t next = 0;
@@ -146,7 +148,9 @@ class OrderedWords {
     // starting them (threads.hpp), each taking the next bucket left.
     static void sortAll(std::span<Key> keys)
     {
-        const std::size_t cores = std::thread::hardware_concurrency();
+        // The core count only where it matters: it costs a system call.
+        const std::size_t cores =
+            keys.size() < keysPerThread ? 1 : std::thread::hardware_concurrency();
         const auto helpers = static_cast<unsigned>(
             std::min({keys.size() / keysPerThread, cores > 0 ? cores - 1 : 0, mostHelpers}));
         if (helpers == 0) {

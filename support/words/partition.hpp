@@ -55,18 +55,25 @@ class BasicWordPartition {
     // cache. mostPieceBits: at most 2^10 pieces, whose open blocks then
     // take a few megabytes. unknownPieceBits: the pieces where the input's
     // size cannot be known (a pipe). blockSize: the bytes of a block, a
-    // record longer than one getting a block of its own. frontSlots: the
+    // record longer than one getting a block of its own; a piece's first
+    // blocks are smaller, from firstBlock, each twice the one before, so
+    // that a short input (a test, a fuzz run) clears a page, not 64 kB.
+    // smallFrontSlots: the front table of one piece. frontSlots: the
     // front table's words, 64 kB of slots. (bench/micro/partition.cpp: pieces/*)
     static constexpr std::size_t pieceBytes = std::size_t{1} << 19U;
     static constexpr unsigned mostPieceBits = 10;
     static constexpr unsigned unknownPieceBits = 8;
     static constexpr std::size_t blockSize = std::size_t{1} << 16U;
+    static constexpr std::size_t firstBlock = 4096;
+    static constexpr std::size_t smallFrontSlots = 256;
     static constexpr std::size_t frontSlots = 4096;
     static constexpr std::size_t longLength = 255;
     // The most records of one piece: a table slot names one in 32 bits.
     static constexpr std::size_t mostRecords = std::numeric_limits<std::uint32_t>::max() - 1;
 
-    static_assert(std::has_single_bit(frontSlots), "the front table is a power of two");
+    static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
+                  "the front table is a power of two");
+    static_assert(std::has_single_bit(blockSize / firstBlock), "blocks double up to blockSize");
     static_assert(longLength <= 255, "a short word's length is one byte");
     static_assert(blockSize > 2 + sizeof(std::size_t), "a block holds a record's header");
 
@@ -83,7 +90,7 @@ class BasicWordPartition {
 
     explicit BasicWordPartition(unsigned pieceBits, const Hash& hash = Hash())
         : hash_(hash), bits_(std::min(pieceBits, mostPieceBits)), pieces_(std::size_t{1} << bits_),
-          front_(frontSlots)
+          front_(bits_ == 0 ? smallFrontSlots : frontSlots)
     {
     }
 
@@ -91,7 +98,7 @@ class BasicWordPartition {
     void add(std::string_view word, std::uint8_t tags)
     {
         const std::uint64_t hash = hash_(word);
-        FrontSlot& front = front_[hash & (frontSlots - 1)];
+        FrontSlot& front = front_[hash & (front_.size() - 1)];
         if (front.record != nullptr && front.hash == hash &&
             detail::sameWord(wordIn(front.record), word)) {
             *front.record = static_cast<char>(*front.record | static_cast<char>(tags));
@@ -236,7 +243,9 @@ class BasicWordPartition {
             if (at != nullptr) {
                 return at;
             }
-            blocks.emplace_back(std::max(blockSize, bytes));
+            const std::size_t size =
+                std::min(blockSize, firstBlock << std::min<std::size_t>(blocks.size(), 8));
+            blocks.emplace_back(std::max(size, bytes));
             return blocks.back().take(bytes);
         }
     };

@@ -76,6 +76,7 @@ randomWords(std::size_t count, std::size_t longest, const std::string& prefix, s
 
 using Partition = support::WordPartition;
 constexpr std::size_t blockSize = Partition::blockSize;
+constexpr std::size_t firstBlock = Partition::firstBlock;
 constexpr std::size_t longLength = Partition::longLength;
 
 TEST(WordPartition, PieceBitsFollowTheInputsSize)
@@ -137,10 +138,11 @@ TEST(WordPartition, LongSharedPrefixesOnEachSideOfTheLongHeader)
 TEST(WordPartition, RecordsOnEachSideOfABlocksEnd)
 {
     // A record is the word and a header of 10 bytes (the word is long):
-    // records that fill a block exactly, one byte short of it and one
-    // past, and words longer than any block.
-    for (const std::size_t record : {blockSize / 4, blockSize / 4 + 1, blockSize - 1, blockSize,
-                                     blockSize + 1, 3 * blockSize}) {
+    // records that fill a piece's first block or a full one exactly, one
+    // byte short of it and one past, and words longer than any block.
+    for (const std::size_t record :
+         {firstBlock / 2, firstBlock - 1, firstBlock, firstBlock + 1, blockSize / 4,
+          blockSize / 4 + 1, blockSize - 1, blockSize, blockSize + 1, 3 * blockSize}) {
         for (const unsigned bits : {0U, 2U}) {
             Partition words(bits, support::WordHash(record));
             std::vector<std::pair<std::string, std::uint8_t>> added;
