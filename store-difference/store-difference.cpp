@@ -7,11 +7,10 @@
 // Output: the number of words, a line break, then each word and a line break.
 
 #include "support/run.hpp"
-#include "support/words/id_set.hpp"
-#include "support/words/in_order.hpp"
-#include "support/words/read.hpp"
+#include "support/words/ordered.hpp"
+#include "support/words/partition.hpp"
 
-#include <span>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -27,44 +26,44 @@ constexpr support::About about = {
     .exampleOutput = "3\napple\nfig\npear\n",
 };
 
-// The distinct words of a list of `count` words, as their numbers in
-// `words`; a word given again is kept once, and a count of 0 or less reads
-// none.
-support::IdSet readStore(support::Input& input, support::WordIds& words, int count,
-                         std::string_view list)
+// Which lists a word stands in: a bit for each.
+constexpr std::uint8_t inFirst = 1;
+constexpr std::uint8_t inSecond = 2;
+
+// Adds the `count` words of a list to `words`, each with `list`'s bit; a
+// count of 0 or less reads none.
+void readStore(support::Input& input, support::WordPartition& words, int count, std::uint8_t list,
+               std::string_view name)
 {
-    support::IdSet store;
-    support::readWordGroups(input, words, count, {"word"}, list,
-                            [&](std::span<const support::WordId> word) { store.insert(word[0]); });
-    return store;
+    for (int i = 1; i <= count; ++i) {
+        words.add(input.word("word", i, name), list);
+    }
 }
 
 void run(support::Input& input, support::Output& output)
 {
-    // Both lists number their words in one `words`, so that a word has the
-    // same number in store1 and store2. m stands after the whole first list.
-    support::WordIds words;
+    // Both lists go into one `words`, piece by piece of the words' hash
+    // (partition.hpp), so that each distinct word is met once with the
+    // bits of the lists it stands in. m stands after the whole first list.
+    support::WordPartition words(support::WordPartition::pieceBitsFor(input.bytesLeftAtMost()));
     const int n = input.integer("the word count n");
-    const support::IdSet store1 = readStore(input, words, n, " of the first list");
+    readStore(input, words, n, inFirst, " of the first list");
     const int m = input.integer("the word count m");
-    const support::IdSet store2 = readStore(input, words, m, " of the second list");
+    readStore(input, words, m, inSecond, " of the second list");
 
-    support::IdSet out;
-    for (const support::WordId word : store1) {
-        if (!store2.contains(word)) {
-            out.insert(word);
+    // out: the words in exactly one of the lists (ordered.hpp), room made
+    // at once for every distinct word, since fresh memory costs more than
+    // its first write and a list that grows is copied.
+    support::OrderedWords out;
+    out.reserve(words.records());
+    words.takePieces([&](std::string_view word, std::uint8_t lists) {
+        if (lists != (inFirst | inSecond)) {
+            out.add(word);
         }
-    }
-    for (const support::WordId word : store2) {
-        if (!store1.contains(word)) {
-            out.insert(word);
-        }
-    }
+    });
 
     output << out.size() << '\n';
-    for (const std::string_view word : support::inByteOrder(words, out.members())) {
-        output << word << '\n';
-    }
+    out.inByteOrder([&](std::string_view word) { output << word << '\n'; });
 }
 
 } // namespace

@@ -45,5 +45,6 @@ inline void countItems(benchmark::State& state, std::size_t items)
 void addWordBenchmarks();
 void addIntegerBenchmarks();
 void addFindBenchmarks();
+void addPartitionBenchmarks();
 
 } // namespace micro

@@ -110,6 +110,7 @@ int main(int argc, char** argv)
     micro::addWordBenchmarks();
     micro::addIntegerBenchmarks();
     micro::addFindBenchmarks();
+    micro::addPartitionBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

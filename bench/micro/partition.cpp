@@ -1,0 +1,179 @@
+// The word pieces (support/words/partition.hpp) beside their plain form:
+// the distinct words of a text and the tags each was added with, found with
+// one word table over all of them (plain: WordIds and a byte of tags a
+// number, as the programs did before), with the pieces, and with the
+// pieces' plain path of one piece, which an input that fits the cache takes.
+// And the ordered words (support/words/ordered.hpp) beside theirs: the
+// distinct words of a text collected and walked in byte order, as keys that
+// hold the short ones whole, or (plain) in a WordStore sorted by
+// sortedByWord and walked through their records.
+#include "data.hpp"
+#include "harness.hpp"
+
+#include "support/words/hash.hpp"
+#include "support/words/id.hpp"
+#include "support/words/in_order.hpp"
+#include "support/words/ordered.hpp"
+#include "support/words/partition.hpp"
+#include "support/words/sort.hpp"
+#include "support/words/store.hpp"
+#include "support/words/table.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t seed = 0x5EED;
+
+// The texts, each made once, on first use.
+class Texts {
+  public:
+    const micro::Text& text(micro::Shape shape, std::size_t count)
+    {
+        auto& made = texts_[{shape, count}];
+        if (!made) {
+            made = std::make_unique<micro::Text>(micro::makeText(shape, count));
+        }
+        return *made;
+    }
+
+  private:
+    std::map<std::pair<micro::Shape, std::size_t>, std::unique_ptr<micro::Text>> texts_;
+};
+
+// Each word's tag: the first half of the text one list, the rest the other.
+std::uint8_t tagOf(std::size_t at, std::size_t count)
+{
+    return at < count / 2 ? 1 : 2;
+}
+
+// The words in exactly one list, counted: a table over all the words.
+std::size_t withTable(const micro::Text& text)
+{
+    support::WordIds words{support::WordHash(seed)};
+    std::vector<std::uint8_t> tags;
+    for (std::size_t at = 0; at < text.words.size(); ++at) {
+        const support::WordId id = words.intern(text.words[at]);
+        if (id == tags.size()) {
+            tags.push_back(0);
+        }
+        tags[id] |= tagOf(at, text.words.size());
+    }
+    std::size_t once = 0;
+    for (const std::uint8_t tag : tags) {
+        once += tag != 3 ? 1 : 0;
+    }
+    return once;
+}
+
+// The same with the pieces, `bits` of them (0: the plain path of one).
+std::size_t withPieces(const micro::Text& text, unsigned bits)
+{
+    support::WordPartition words(bits, support::WordHash(seed));
+    for (std::size_t at = 0; at < text.words.size(); ++at) {
+        words.add(text.words[at], tagOf(at, text.words.size()));
+    }
+    std::size_t once = 0;
+    words.takePieces(
+        [&](std::string_view /*word*/, std::uint8_t tag) { once += tag != 3 ? 1 : 0; });
+    return once;
+}
+
+// The distinct words of a text (each first time it comes) walked in byte
+// order, their lengths added up: through a store and the word sort.
+std::size_t sortedInStore(const micro::Text& text, const std::vector<std::size_t>& firsts)
+{
+    support::WordStore store;
+    support::WordIdList ids;
+    for (const std::size_t at : firsts) {
+        ids.push_back(static_cast<support::WordId>(store.size()));
+        store.add(text.words[at]);
+    }
+    std::size_t total = 0;
+    for (const std::string_view word :
+         support::WordsInOrder(store, support::sortedByWord(store, std::move(ids)))) {
+        total += word.size();
+    }
+    return total;
+}
+
+// The same through the ordered words.
+std::size_t sortedAsKeys(const micro::Text& text, const std::vector<std::size_t>& firsts)
+{
+    support::OrderedWords ordered;
+    for (const std::size_t at : firsts) {
+        ordered.add(text.words[at]);
+    }
+    std::size_t total = 0;
+    ordered.inByteOrder([&](std::string_view word) { total += word.size(); });
+    return total;
+}
+
+// Where each distinct word of `text` first comes.
+std::vector<std::size_t> firstPlaces(const micro::Text& text)
+{
+    support::WordIds words{support::WordHash(seed)};
+    std::vector<std::size_t> firsts;
+    for (std::size_t at = 0; at < text.words.size(); ++at) {
+        if (words.intern(text.words[at]) == firsts.size()) {
+            firsts.push_back(at);
+        }
+    }
+    return firsts;
+}
+
+} // namespace
+
+void micro::addPartitionBenchmarks()
+{
+    const auto texts = std::make_shared<Texts>();
+    for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {
+        for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
+            const std::string group =
+                std::string("pieces/") + nameOf(shape) + "/" + std::to_string(count);
+            const auto body = [=](auto find) {
+                return [=](benchmark::State& state) {
+                    const Text& text = texts->text(shape, count);
+                    for ([[maybe_unused]] auto _ : state) {
+                        benchmark::DoNotOptimize(find(text));
+                    }
+                    countItems(state, count);
+                };
+            };
+            add(group, "plain", body([](const Text& text) { return withTable(text); }));
+            add(group, "pieces", body([count](const Text& text) {
+                    return withPieces(text, support::WordPartition::pieceBitsFor(9 * count));
+                }));
+            add(group, "one-piece", body([](const Text& text) { return withPieces(text, 0); }));
+        }
+    }
+
+    for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {
+        for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
+            const std::string group =
+                std::string("ordered/") + nameOf(shape) + "/" + std::to_string(count);
+            const auto body = [=](auto walk) {
+                return [=](benchmark::State& state) {
+                    const Text& text = texts->text(shape, count);
+                    const std::vector<std::size_t> firsts = firstPlaces(text);
+                    for ([[maybe_unused]] auto _ : state) {
+                        benchmark::DoNotOptimize(walk(text, firsts));
+                    }
+                    countItems(state, firsts.size());
+                };
+            };
+            add(group, "plain", body(sortedInStore));
+            add(group, "keys", body(sortedAsKeys));
+        }
+    }
+}

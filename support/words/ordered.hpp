@@ -1,0 +1,236 @@
+// Words collected and handed back in byte-wise order, the short ones as
+// sort keys that hold them whole, so that neither their sort nor their
+// walk visits a record:
+//
+//     word of at most 15 bytes:  key, 128 bits: | bytes 0..14, zero-padded | length |
+//     longer words:              a WordStore, sorted by sortedByWord (sort.hpp)
+//     the walk:                  the two sorted lists merged
+//
+// Keys compare as unsigned numbers exactly as their words compare
+// byte-wise: up to the shorter word's end the bytes decide; past it the
+// shorter has zero bytes, which tie only with zero bytes, and then the
+// lengths decide. So a sort of the numbers is the sort of the words, and
+// the words are written back from the sorted numbers in one straight pass.
+//
+// The keys sort by a most-significant-byte radix sort in place
+// (American-flag sort): each group is spread into 256 buckets by one byte
+// with no second array, and a group of few keys is left to std::sort.
+// Fresh memory is dear (every page cleared by the system), so the keys are
+// all there is: 16 bytes a short word, where a record, its number and a
+// sort key would take 32 and more.
+#pragma once
+
+#include "support/threads.hpp"
+#include "support/words/detail/bytes.hpp"
+#include "support/words/id.hpp"
+#include "support/words/sort.hpp"
+#include "support/words/store.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+class OrderedWords {
+  public:
+    // Tuning and layout, in one place. longestKeyed: the longest word a
+    // key holds, its last byte the length. smallGroup: the groups that
+    // std::sort takes rather than another radix pass. keysPerThread,
+    // mostHelpers: a helper thread for every 2^17 keys, up to seven.
+    // (bench/micro/partition.cpp: ordered/*, keys beside a store and the
+    // word sort)
+    static constexpr std::size_t longestKeyed = 15;
+    static constexpr std::size_t smallGroup = 64;
+    static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
+    static constexpr std::size_t mostHelpers = 7;
+
+    // Room for `words` words in all (only a hint).
+    void reserve(std::size_t words)
+    {
+        keys_.reserve(words);
+    }
+
+    // Adds `word`, which need not outlive the call.
+    void add(std::string_view word)
+    {
+        if (word.size() <= longestKeyed) {
+            keys_.push_back(keyOf(word));
+        } else {
+            longIds_.push_back(static_cast<WordId>(long_.size()));
+            long_.add(word);
+        }
+    }
+
+    [[nodiscard]] std::size_t size() const
+    {
+        return keys_.size() + long_.size();
+    }
+
+    // Hands every word added to `visit`, in byte-wise order; a word added
+    // twice comes twice. The view lasts until `visit` returns. Sorts first,
+    // so it is meant to be called once.
+    template <class Visit>
+    void inByteOrder(Visit visit)
+    {
+        sortAll(keys_);
+        // No sort at all where every word is keyed, the usual case.
+        const WordIdList sorted =
+            longIds_.empty() ? WordIdList{} : sortedByWord(long_, std::move(longIds_));
+        longIds_.clear();
+        std::array<char, 16> bytes{};
+        std::size_t next = 0;
+        for (const Key& key : keys_) {
+            const std::string_view word = wordOf(key, bytes);
+            for (; next < sorted.size() && long_[sorted[next]] < word; ++next) {
+                visit(long_[sorted[next]]);
+            }
+            visit(word);
+        }
+        for (; next < sorted.size(); ++next) {
+            visit(long_[sorted[next]]);
+        }
+    }
+
+  private:
+    // hi: bytes 0..7, lo: bytes 8..14 and the length, each big-endian, so
+    // that (hi, lo) compares as the word does.
+    struct Key {
+        std::uint64_t hi;
+        std::uint64_t lo;
+
+        friend bool operator<(const Key& a, const Key& b)
+        {
+            return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+        }
+    };
+    static_assert(sizeof(Key) == 16, "a key is 16 bytes");
+
+    static Key keyOf(std::string_view word)
+    {
+        return {detail::keyAt(word, 0), detail::keyAt(word, 8) | word.size()};
+    }
+
+    // The word `key` holds, in `bytes`.
+    static std::string_view wordOf(const Key& key, std::array<char, 16>& bytes)
+    {
+        storeBigEndian(bytes.data(), key.hi);
+        storeBigEndian(bytes.data() + 8, key.lo);
+        return {bytes.data(), static_cast<std::size_t>(key.lo & 0xFFU)};
+    }
+
+    // The inverse of detail::keyAt: the first byte from the top of `value`.
+    static void storeBigEndian(char* to, std::uint64_t value)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            value = __builtin_bswap64(value);
+        }
+        detail::store(to, value);
+    }
+
+    // Byte `depth` of the key, from the top.
+    static std::size_t byteOf(const Key& key, std::size_t depth)
+    {
+        const std::uint64_t half = depth < 8 ? key.hi : key.lo;
+        return static_cast<std::size_t>((half >> (56 - 8 * (depth % 8))) & 0xFFU);
+    }
+
+    // Sorts `keys`: spread once on this thread, and the buckets then
+    // sorted on helper threads too where there are enough keys to pay for
+    // starting them (threads.hpp), each taking the next bucket left.
+    static void sortAll(std::span<Key> keys)
+    {
+        // The core count only where it matters: it costs a system call.
+        const std::size_t cores =
+            keys.size() < keysPerThread ? 1 : std::thread::hardware_concurrency();
+        const auto helpers = static_cast<unsigned>(
+            std::min({keys.size() / keysPerThread, cores > 0 ? cores - 1 : 0, mostHelpers}));
+        if (helpers == 0) {
+            sortKeys(keys, 0);
+            return;
+        }
+        std::array<std::size_t, 257> starts{};
+        const std::size_t depth = spread(keys, 0, starts);
+        std::atomic<std::size_t> next = 0;
+        onThreads(helpers, [&](unsigned /*me*/) {
+            for (std::size_t bucket = next++; bucket < 256; bucket = next++) {
+                sortKeys(keys.subspan(starts[bucket], starts[bucket + 1] - starts[bucket]),
+                         depth + 1);
+            }
+        });
+    }
+
+    // Sorts `keys`, which agree on their bytes before `depth`: spread into
+    // buckets on the next byte in which they differ, then each bucket on
+    // the byte after. The depth is at most 16, so the recursion is too.
+    static void sortKeys(std::span<Key> keys, std::size_t depth)
+    {
+        if (depth == sizeof(Key)) {
+            return; // alike in every byte
+        }
+        if (keys.size() <= smallGroup) {
+            std::sort(keys.begin(), keys.end());
+            return;
+        }
+        std::array<std::size_t, 257> starts{};
+        depth = spread(keys, depth, starts);
+        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+            if (starts[bucket + 1] - starts[bucket] > 1) {
+                sortKeys(keys.subspan(starts[bucket], starts[bucket + 1] - starts[bucket]),
+                         depth + 1);
+            }
+        }
+    }
+
+    // Spreads `keys`, which agree on their bytes before `depth`, into
+    // buckets in place by the first byte from `depth` on in which they
+    // differ, and returns that byte's depth, bucket b then starting at
+    // starts[b]. Keys alike in every byte are left as they are, in one
+    // bucket at depth 15.
+    static std::size_t spread(std::span<Key> keys, std::size_t depth,
+                              std::array<std::size_t, 257>& starts)
+    {
+        std::array<std::size_t, 256> counts{};
+        for (;; ++depth) { // a byte alike in every key takes no pass
+            counts.fill(0);
+            for (const Key& key : keys) {
+                ++counts[byteOf(key, depth)];
+            }
+            if (depth + 1 == sizeof(Key) || counts[byteOf(keys[0], depth)] != keys.size()) {
+                break;
+            }
+        }
+        starts[0] = 0;
+        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+            starts[bucket + 1] = starts[bucket] + counts[bucket];
+        }
+        std::array<std::size_t, 256> next{};
+        std::copy_n(starts.begin(), 256, next.begin());
+        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
+            // Each key met here is swapped to its own bucket's next place
+            // until one that belongs here comes back.
+            while (next[bucket] < starts[bucket + 1]) {
+                Key key = keys[next[bucket]];
+                for (std::size_t to = byteOf(key, depth); to != bucket; to = byteOf(key, depth)) {
+                    std::swap(key, keys[next[to]++]);
+                }
+                keys[next[bucket]++] = key;
+            }
+        }
+        return depth;
+    }
+
+    std::vector<Key> keys_;
+    WordStore long_;
+    WordIdList longIds_;
+};
+
+} // namespace support

@@ -1,0 +1,128 @@
+// The whole program against the plain algorithm's two ordered sets, on
+// inputs on each side of the size from which the words are spread into
+// pieces, and from a pipe, whose size cannot be known.
+
+#include "store-difference.cpp"
+
+#include "support/in_memory.hpp"
+#include "support/words/partition.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Two lists of random words, of 1 to 20 bytes (so both the keyed and the
+// stored ones, ordered.hpp), from an alphabet small enough that many
+// words stand in both lists, grown until the input has at least `bytes`.
+struct Lists {
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+};
+
+Lists randomLists(std::size_t bytes, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickLength(1, 20);
+    std::uniform_int_distribution<int> pickByte('a', 'd');
+    std::bernoulli_distribution toFirst(0.5);
+    Lists lists;
+    for (std::size_t size = 0; size < bytes;) {
+        std::string word;
+        for (std::size_t length = pickLength(random); length > 0; --length) {
+            word += static_cast<char>(pickByte(random));
+        }
+        size += word.size() + 1;
+        (toFirst(random) ? lists.first : lists.second).push_back(word);
+    }
+    return lists;
+}
+
+std::string inputOf(const Lists& lists)
+{
+    std::string text = std::to_string(lists.first.size()) + "\n";
+    for (const std::string& word : lists.first) {
+        text += word + "\n";
+    }
+    text += std::to_string(lists.second.size()) + "\n";
+    for (const std::string& word : lists.second) {
+        text += word + "\n";
+    }
+    return text;
+}
+
+// The plain algorithm: two ordered sets, each walked for the words the
+// other lacks, into a third.
+std::string answerWithSets(const Lists& lists)
+{
+    const std::set<std::string> store1(lists.first.begin(), lists.first.end());
+    const std::set<std::string> store2(lists.second.begin(), lists.second.end());
+    std::set<std::string> out;
+    for (const std::string& word : store1) {
+        if (!store2.contains(word)) {
+            out.insert(word);
+        }
+    }
+    for (const std::string& word : store2) {
+        if (!store1.contains(word)) {
+            out.insert(word);
+        }
+    }
+    std::string text = std::to_string(out.size()) + "\n";
+    for (const std::string& word : out) {
+        text += word + "\n";
+    }
+    return text;
+}
+
+TEST(StoreDifference, OnEachSideOfThePieceSize)
+{
+    constexpr std::size_t piece = support::WordPartition::pieceBytes;
+    // One piece (the plain path), two, and eight.
+    for (const std::size_t bytes : {piece - 100, piece + 100, 7 * piece + 100}) {
+        const Lists lists = randomLists(bytes, static_cast<unsigned>(bytes));
+        const std::string input = inputOf(lists);
+        const unsigned bits = support::WordPartition::pieceBitsFor(input.size());
+        EXPECT_EQ(bits, bytes < piece ? 0U : bytes < 2 * piece ? 1U : 3U) << input.size();
+        const support::Outcome outcome = support::runInMemory(run, input);
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithSets(lists)) << bytes;
+    }
+}
+
+TEST(StoreDifference, FromAPipeOfUnknownSize)
+{
+    const Lists lists = randomLists(200'000, 9);
+    const std::string input = inputOf(lists);
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::pipe(ends.data()), 0);
+    // The writer on a thread of its own, since the pipe holds less.
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < input.size();) {
+            const ssize_t wrote = ::write(ends[1], input.data() + at, input.size() - at);
+            if (wrote <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(wrote);
+        }
+        ::close(ends[1]);
+    });
+    support::Input reader(ends[0]);
+    EXPECT_FALSE(reader.bytesLeftAtMost());
+    const support::Outcome outcome = support::runInMemory(run, reader);
+    writer.join();
+    ::close(ends[0]);
+    ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+    EXPECT_EQ(outcome.output, answerWithSets(lists));
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// Words handed back in byte order against std::sort of std::string: short
+// words held whole in keys, longer ones in a store, and the two merged.
+
+#include "support/words/ordered.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t longest = support::OrderedWords::longestKeyed;
+
+// The words `ordered` hands back, in its order.
+std::vector<std::string> walked(support::OrderedWords& ordered)
+{
+    std::vector<std::string> got;
+    ordered.inByteOrder([&](std::string_view word) { got.emplace_back(word); });
+    return got;
+}
+
+// Adds `words` to an OrderedWords and checks what it hands back against
+// std::sort of them.
+void expectSorted(std::vector<std::string> words)
+{
+    support::OrderedWords ordered;
+    for (const std::string& word : words) {
+        ordered.add(word);
+    }
+    EXPECT_EQ(ordered.size(), words.size());
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(walked(ordered), words);
+}
+
+// `count` words of `shortest` to `longestWord` bytes after `prefix`, over
+// `alphabet`.
+std::vector<std::string> randomWords(std::size_t count, std::size_t shortest,
+                                     std::size_t longestWord, const std::string& alphabet,
+                                     const std::string& prefix, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickLength(shortest, longestWord);
+    std::uniform_int_distribution<std::size_t> pickByte(0, alphabet.size() - 1);
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string word = prefix;
+        for (std::size_t length = pickLength(random); length > 0; --length) {
+            word += alphabet[pickByte(random)];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(OrderedWords, NothingAtAll)
+{
+    support::OrderedWords ordered;
+    EXPECT_EQ(ordered.size(), 0U);
+    EXPECT_TRUE(walked(ordered).empty());
+}
+
+TEST(OrderedWords, ShortWordsOfEveryLengthUpToTheKeysAndPast)
+{
+    // Words of 0 to 20 bytes: keyed up to longest, stored past it, and
+    // merged; many share a prefix with another of a different length.
+    expectSorted(randomWords(20000, 0, longest + 5, "ab", "", 1));
+    expectSorted(randomWords(20000, 0, longest + 5, "abcdefghijklmnopqrstuvwxyz", "", 2));
+}
+
+TEST(OrderedWords, ZeroAndTopBytesAndTheLengthByteTie)
+{
+    // A word and the same word with zero bytes after it differ only in
+    // their lengths; a byte of 255 sorts after every other.
+    const std::string zero(1, '\0');
+    expectSorted({"ab", "ab" + zero, "ab" + zero + zero, "a", "", zero, zero + "a", "\xff",
+                  "\xff\xff", std::string(longest, '\0'), std::string(longest, '\xff'),
+                  std::string(longest + 1, '\0'), std::string(longest + 1, '\xff'),
+                  std::string(longest - 1, 'z') + zero, std::string(longest - 1, 'z')});
+}
+
+TEST(OrderedWords, WordsOnEachSideOfTheLongestKeyed)
+{
+    // The words of longest and longest + 1 bytes that share all but
+    // their ends, each in turn with the other and with shorter words.
+    std::vector<std::string> words;
+    for (const std::size_t length : {longest - 1, longest, longest + 1}) {
+        for (const char last : {'a', 'm', 'z'}) {
+            words.push_back(std::string(length - 1, 'k') + last);
+        }
+    }
+    expectSorted(words);
+}
+
+TEST(OrderedWords, RepeatsAndGroupsOnEachSideOfTheSmallGroup)
+{
+    constexpr std::size_t small = support::OrderedWords::smallGroup;
+    for (const std::size_t count : {small, small + 1, 4 * small}) {
+        // A group of one word many times, and one of words that share all
+        // but their last byte.
+        std::vector<std::string> words(count, "same");
+        for (const std::string& word : randomWords(count, 1, 1, "0123456789", "shared-", 3)) {
+            words.push_back(word);
+        }
+        expectSorted(words);
+    }
+}
+
+TEST(OrderedWords, EnoughKeysForHelperThreads)
+{
+    // On each side of the first helper thread, and one word many times.
+    constexpr std::size_t perThread = support::OrderedWords::keysPerThread;
+    for (const std::size_t count : {perThread - 1, 2 * perThread + 1}) {
+        std::vector<std::string> words = randomWords(count / 2, 0, longest, "abcxyz", "", 6);
+        words.resize(count, "many");
+        expectSorted(words);
+    }
+}
+
+TEST(OrderedWords, LongSharedPrefixes)
+{
+    expectSorted(randomWords(5000, 0, 6, "xyz", std::string(longest - 3, 'p'), 4));
+    expectSorted(randomWords(5000, 0, 6, "xyz", std::string(300, 'p'), 5));
+}
+
+} // namespace

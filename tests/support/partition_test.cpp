@@ -1,0 +1,193 @@
+// The word pieces against std::map: every distinct word handed on once,
+// with the tags of all its additions, on random words, words that share
+// one hash value, words with a long shared prefix and words longer than a
+// block, with one piece (the plain path) and with many.
+
+#include "support/words/hash.hpp"
+#include "support/words/partition.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Every word the same value: every word in one piece, in one front slot,
+// and every probe of the piece's table a tag collision.
+struct OneValue {
+    std::uint64_t operator()(std::string_view /*word*/) const
+    {
+        return 0xF00DFACE12345678U;
+    }
+};
+
+using Tagged = std::map<std::string, std::uint8_t>;
+
+// What takePieces hands on, as a map; a word handed on twice fails.
+template <class Hash>
+Tagged taken(support::BasicWordPartition<Hash>& words)
+{
+    Tagged got;
+    words.takePieces([&](std::string_view word, std::uint8_t tags) {
+        EXPECT_TRUE(got.emplace(std::string(word), tags).second) << "twice: " << word;
+    });
+    return got;
+}
+
+// Adds every word with its tag to `words` and to the map it should give.
+template <class Hash>
+Tagged addAll(support::BasicWordPartition<Hash>& words,
+              const std::vector<std::pair<std::string, std::uint8_t>>& added)
+{
+    Tagged expected;
+    for (const auto& [word, tags] : added) {
+        words.add(word, tags);
+        expected[word] |= tags;
+    }
+    return expected;
+}
+
+// `count` words of 0 to `longest` bytes after `prefix`, drawn from a few
+// letters so that many repeat, each with one of two tags.
+std::vector<std::pair<std::string, std::uint8_t>>
+randomWords(std::size_t count, std::size_t longest, const std::string& prefix, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickLength(0, longest);
+    std::uniform_int_distribution<int> pickByte('a', 'e');
+    std::uniform_int_distribution<int> pickTag(1, 2);
+    std::vector<std::pair<std::string, std::uint8_t>> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string word = prefix;
+        for (std::size_t length = pickLength(random); length > 0; --length) {
+            word += static_cast<char>(pickByte(random));
+        }
+        words.emplace_back(word, static_cast<std::uint8_t>(pickTag(random)));
+    }
+    return words;
+}
+
+using Partition = support::WordPartition;
+constexpr std::size_t blockSize = Partition::blockSize;
+constexpr std::size_t firstBlock = Partition::firstBlock;
+constexpr std::size_t longLength = Partition::longLength;
+
+TEST(WordPartition, PieceBitsFollowTheInputsSize)
+{
+    constexpr std::size_t piece = Partition::pieceBytes;
+    const std::vector<std::pair<std::optional<std::size_t>, unsigned>> cases = {
+        {std::nullopt, Partition::unknownPieceBits},
+        {0, 0},
+        {piece, 0},
+        {piece + 1, 1},
+        {2 * piece, 1},
+        {2 * piece + 1, 2},
+        {piece << Partition::mostPieceBits, Partition::mostPieceBits},
+        {(piece << Partition::mostPieceBits) + 1, Partition::mostPieceBits},
+        {std::size_t{1} << 62U, Partition::mostPieceBits},
+    };
+    for (const auto& [bytes, bits] : cases) {
+        EXPECT_EQ(Partition::pieceBitsFor(bytes), bits) << bytes.value_or(0);
+    }
+}
+
+TEST(WordPartition, RandomWordsAsAMapGivesThemOnEveryNumberOfPieces)
+{
+    // 0: the plain path; mostPieceBits + 2 is held to mostPieceBits.
+    for (const unsigned bits :
+         {0U, 1U, 4U, Partition::mostPieceBits, Partition::mostPieceBits + 2}) {
+        Partition words(bits, support::WordHash(bits));
+        const auto added = randomWords(20000, 12, "", bits);
+        const Tagged expected = addAll(words, added);
+        EXPECT_LE(words.records(), added.size());
+        EXPECT_GE(words.records(), expected.size());
+        EXPECT_EQ(taken(words), expected) << bits << " piece bits";
+    }
+}
+
+TEST(WordPartition, WordsOfOneHashValue)
+{
+    for (const unsigned bits : {0U, 3U}) {
+        support::BasicWordPartition<OneValue> words(bits);
+        const auto added = randomWords(3000, 5, "", 7);
+        const Tagged expected = addAll(words, added);
+        EXPECT_EQ(taken(words), expected) << bits << " piece bits";
+    }
+}
+
+TEST(WordPartition, LongSharedPrefixesOnEachSideOfTheLongHeader)
+{
+    // Prefixes that put the words below, at and past the length that
+    // takes a nine-byte header.
+    for (const std::size_t prefix :
+         {longLength - 3, longLength, longLength + 1, std::size_t{1000}}) {
+        Partition words(4, support::WordHash(prefix));
+        const auto added = randomWords(4000, 4, std::string(prefix, 'p'), 3);
+        const Tagged expected = addAll(words, added);
+        EXPECT_EQ(taken(words), expected) << prefix;
+    }
+}
+
+TEST(WordPartition, RecordsOnEachSideOfABlocksEnd)
+{
+    // A record is the word and a header of 10 bytes (the word is long):
+    // records that fill a piece's first block or a full one exactly, one
+    // byte short of it and one past, and words longer than any block.
+    for (const std::size_t record :
+         {firstBlock / 2, firstBlock - 1, firstBlock, firstBlock + 1, blockSize / 4,
+          blockSize / 4 + 1, blockSize - 1, blockSize, blockSize + 1, 3 * blockSize}) {
+        for (const unsigned bits : {0U, 2U}) {
+            Partition words(bits, support::WordHash(record));
+            std::vector<std::pair<std::string, std::uint8_t>> added;
+            for (char letter = 'a'; letter <= 'j'; ++letter) {
+                const std::string word = std::string(record - 10 - 1, 'x') + letter;
+                added.emplace_back(word, 1);
+                added.emplace_back(word, letter % 2 == 0 ? 1 : 2);
+            }
+            const Tagged expected = addAll(words, added);
+            EXPECT_EQ(taken(words), expected) << record << " bytes, " << bits << " piece bits";
+        }
+    }
+}
+
+TEST(WordPartition, TheFrontTableTakesInRepeatsAndMissesAreStillFound)
+{
+    Partition words(4);
+    for (int i = 0; i < 1000; ++i) {
+        words.add("same", i % 2 == 0 ? 1 : 4);
+    }
+    EXPECT_EQ(words.records(), 1U);
+    EXPECT_EQ(taken(words), (Tagged{{"same", 5}}));
+
+    // Two words of one front slot, in turn: each pushes the other out,
+    // so that each repeat is a record of its own, found again in its piece.
+    support::BasicWordPartition<OneValue> shared(0);
+    for (int i = 0; i < 100; ++i) {
+        shared.add("ab", 1);
+        shared.add("ba", i == 99 ? 2 : 1);
+    }
+    EXPECT_EQ(shared.records(), 200U);
+    EXPECT_EQ(taken(shared), (Tagged{{"ab", 1}, {"ba", 3}}));
+}
+
+TEST(WordPartition, TakenItIsEmptyAndTakesWordsAgain)
+{
+    Partition words(3);
+    EXPECT_EQ(taken(words), Tagged{});
+    words.add("", 1);
+    words.add("word", 2);
+    EXPECT_EQ(taken(words), (Tagged{{"", 1}, {"word", 2}}));
+    EXPECT_EQ(words.records(), 0U);
+    EXPECT_EQ(taken(words), Tagged{});
+    words.add("word", 1);
+    EXPECT_EQ(taken(words), (Tagged{{"word", 1}}));
+}
+
+} // namespace
