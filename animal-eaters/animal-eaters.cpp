@@ -12,6 +12,7 @@
 #include "support/threads.hpp"
 #include "support/words/id_set.hpp"
 #include "support/words/in_order.hpp"
+#include "support/words/packed.hpp"
 #include "support/words/read.hpp"
 #include "support/words/table.hpp"
 
@@ -20,7 +21,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -39,41 +39,24 @@ constexpr support::About about = {
     .exampleOutput = "2\ncat\nowl\n",
 };
 
-// The foods as they are read, each kept as its length and its bytes, with
-// nothing between, until every animal is known:
-//
-//     | 5 | m o u s e | 6 | c h e e s e | 255 | length, 8 | bytes ... |
-//
-// the length in one byte, or from 255 bytes on in the eight after a 255.
-// A food of nine bytes takes ten, where numbering it would take a table
-// slot, a reference and a record of 16 bytes.
+// The foods as they are read, each packed as its length and its bytes
+// (packed.hpp), with nothing between, until every animal is known: a food
+// of nine bytes takes ten, where numbering it would take a table slot, a
+// reference and a record of 16 bytes.
 using Foods = support::LargeVector<char>;
-constexpr std::size_t longFood = 255;
 
 void keepFood(Foods& foods, std::string_view food)
 {
-    if (food.size() < longFood) {
-        foods.push_back(static_cast<char>(food.size()));
-    } else {
-        foods.push_back(static_cast<char>(longFood));
-        std::array<char, sizeof(std::size_t)> length{};
-        const std::size_t size = food.size();
-        std::memcpy(length.data(), &size, sizeof size);
-        foods.insert(foods.end(), length.begin(), length.end());
-    }
-    foods.insert(foods.end(), food.begin(), food.end());
+    const std::size_t at = foods.size();
+    foods.resize(at + support::packed::sizeFor(food.size()));
+    support::packed::put(foods.data() + at, food);
 }
 
 // The food that starts at `at`, which is moved past it.
 std::string_view nextFood(const char*& at)
 {
-    std::size_t size = static_cast<unsigned char>(*at++);
-    if (size == longFood) {
-        std::memcpy(&size, at, sizeof size);
-        at += sizeof size;
-    }
-    const std::string_view food(at, size);
-    at += size;
+    const std::string_view food = support::packed::wordAt(at);
+    at += support::packed::sizeFor(food.size());
     return food;
 }
 
@@ -100,7 +83,7 @@ Pairs readPairs(support::Input& input, int n, support::WordIds& animals)
     if (const std::optional<std::size_t> left = input.bytesLeftAtMost(); left && n > 0) {
         pairs.foods.reserve(*left);
     }
-    support::detail::WordBatch batch(animals, 1, [&](std::span<const support::WordId> ids) {
+    support::WordBatch batch(animals, 1, [&](std::span<const support::WordId> ids) {
         pairs.eaters.insert(pairs.eaters.end(), ids.begin(), ids.end());
     });
     for (int pair = 0; pair < n; ++pair) {

@@ -30,6 +30,7 @@
 #include "support/failure.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
+#include "support/words/packed.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -67,14 +68,13 @@ class BasicWordPartition {
     static constexpr std::size_t firstBlock = 4096;
     static constexpr std::size_t smallFrontSlots = 256;
     static constexpr std::size_t frontSlots = 4096;
-    static constexpr std::size_t longLength = 255;
+    static constexpr std::size_t longLength = packed::longLength;
     // The most records of one piece: a table slot names one in 32 bits.
     static constexpr std::size_t mostRecords = std::numeric_limits<std::uint32_t>::max() - 1;
 
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
     static_assert(std::has_single_bit(blockSize / firstBlock), "blocks double up to blockSize");
-    static_assert(longLength <= 255, "a short word's length is one byte");
     static_assert(blockSize > 2 + sizeof(std::size_t), "a block holds a record's header");
 
     // The number of piece bits for an input of at most `bytes` bytes (not
@@ -109,17 +109,9 @@ class BasicWordPartition {
             throw BadInput("more than " + std::to_string(mostRecords) +
                            " words in one part of the input");
         }
-        char* const record = piece.room(headerFor(word.size()) + word.size());
+        char* const record = piece.room(recordSize(word.size()));
         record[0] = static_cast<char>(tags);
-        char* bytes = record + 2;
-        if (word.size() < longLength) {
-            record[1] = static_cast<char>(word.size());
-        } else {
-            record[1] = static_cast<char>(longLength);
-            detail::store(bytes, word.size());
-            bytes += sizeof(std::size_t);
-        }
-        detail::copyWord(bytes, word);
+        packed::put(record + 1, word);
         ++piece.records;
         ++records_;
         front = {hash, record};
@@ -151,7 +143,7 @@ class BasicWordPartition {
                 for (char* record = block.begin(); record != block.end();) {
                     const std::string_view word = wordIn(record);
                     takeIn(slots, distinct, record, word);
-                    record += headerFor(word.size()) + word.size();
+                    record += recordSize(word.size());
                 }
             }
             for (const char* record : distinct) {
@@ -250,18 +242,15 @@ class BasicWordPartition {
         }
     };
 
-    static constexpr std::size_t headerFor(std::size_t length)
+    // A record: its tags, then the word packed (packed.hpp).
+    static constexpr std::size_t recordSize(std::size_t length)
     {
-        return length < longLength ? 2 : 2 + sizeof(std::size_t);
+        return 1 + packed::sizeFor(length);
     }
 
     static std::string_view wordIn(const char* record)
     {
-        const auto length = static_cast<unsigned char>(record[1]);
-        if (length < longLength) {
-            return {record + 2, length};
-        }
-        return {record + 2 + sizeof(std::size_t), detail::load64(record + 2)};
+        return packed::wordAt(record + 1);
     }
 
     // Finds `word` of `record` among the piece's distinct records, its tags

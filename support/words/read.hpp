@@ -28,13 +28,12 @@
 
 namespace support {
 
-namespace detail {
-
 // Words taken one at a time from the reader, whose views last only until it
 // reads again, and numbered in batches: their bytes are copied here until a
 // batch is full, and their numbers are handed to `take`, as a span, in the
 // order the words came. A batch holds whole groups of `groupSize` words, so
-// that no group is split between two calls.
+// that no group is split between two calls. The readers below use it; a
+// program that numbers only some of the words it reads uses it directly.
 template <class Table, class Take>
 class WordBatch {
   public:
@@ -98,6 +97,8 @@ class WordBatch {
     std::vector<WordId> ids_;             // as many as the largest batch yet
 };
 
+namespace detail {
+
 // Numbers the next `count` groups of words from `input` in batches, each
 // batch's numbers handed to `take` as one span of whole groups. A word that
 // is missing is bad input naming it as `field` i `tail`.
@@ -108,7 +109,7 @@ void readWordBatches(Input& input, Table& words, std::int64_t count,
 {
     // Every word but the last takes a byte of its own and one of whitespace.
     reserveFor(words, input, count * std::ssize(fields), 2);
-    detail::WordBatch batch(words, fields.size(), std::move(take));
+    WordBatch batch(words, fields.size(), std::move(take));
     for (std::int64_t group = 1; group <= count; ++group) {
         for (const std::string_view field : fields) {
             batch.add(input.word(field, group, tail));
@@ -174,7 +175,7 @@ LargeVector<CountAndName> readCountsAndNames(Input& input, Table& words, std::in
     reserveFor(read, input, lines, 2);
     reserveFor(words, input, lines, 2);
     std::size_t named = 0;
-    detail::WordBatch batch(words, 1, [&](std::span<const WordId> ids) {
+    WordBatch batch(words, 1, [&](std::span<const WordId> ids) {
         for (const WordId id : ids) {
             read[named++].name = id;
         }
