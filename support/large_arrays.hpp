@@ -1,20 +1,22 @@
 // Storage for the large arrays of the programs that keep millions of
 // items: words, their numbers, integers read, the tables that number words.
 //
-// Huge pages (MADV_HUGEPAGE) are asked for only where the caller says so
-// (PageSize::huge): the word table's slots, probed at random, while the
-// table is at most 32 MB (table.hpp). A fresh huge page is 2 MB that the
-// system has kept free in one piece, and on a virtual machine whose host
-// takes back free memory (virtio-balloon's free page reporting) those are
-// the pieces handed back, so their first touch costs the host's faults too,
-// while 4 kB pages mostly come from memory still in use. A few huge pages
-// pay for themselves in page-table walks saved; a few hundred cost far more
-// than they save. Arrays filled front to back (LargeVector) gain nothing
-// from huge pages and are never advised. (Measured on recent-users, one
-// binary with each policy in interleaved runs, median and system time, on
-// bench/run's typical, distinct, short-words and vocab-100k shapes at 10^6
-// and 10^7 words: advice everywhere, on tables and word blocks, on tables
-// of at most 32 MB, nowhere.)
+// Huge pages (MADV_HUGEPAGE) are asked for only on arrays of at most
+// 32 MB: a LargeVector of that size or less, and a ZeroedArray where the
+// caller says so (PageSize::huge: the word table's slots, probed at
+// random, while the table is at most 32 MB, table.hpp). A fresh huge page
+// is 2 MB that the system has kept free in one piece, and on a virtual
+// machine whose host takes back free memory (virtio-balloon's free page
+// reporting) those are the pieces handed back, so their first touch costs
+// the host's faults too, while 4 kB pages mostly come from memory still in
+// use. A few huge pages pay for themselves, in page faults and page-table
+// walks saved; a few hundred cost far more than they save. (Measured on
+// recent-users, one binary with each policy in interleaved runs, median
+// and system time, on bench/run's typical, distinct, short-words and
+// vocab-100k shapes at 10^6 and 10^7 words: advice everywhere, on tables
+// and word blocks, on tables of at most 32 MB, nowhere; and on power-pairs'
+// typical and coin-majority's equal shapes at 10^6, whose lists of
+// integers lost to their page faults without the advice.)
 //
 // Memory from the system is cleared as each page is first touched, so
 // fresh memory is time: a table that its first use fills over its whole
@@ -42,6 +44,9 @@ struct LargeArrays {
     using value_type = T;
 
     static constexpr std::size_t hugePage = std::size_t{1} << 21;
+    // The largest array in huge pages: a few of them pay, many cost more
+    // than they save (see above).
+    static constexpr std::size_t hugeArrayAtMost = std::size_t{1} << 25U;
 
     LargeArrays() = default;
     template <class U>
@@ -51,7 +56,10 @@ struct LargeArrays {
 
     T* allocate(std::size_t count)
     {
-        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T) - hugePage) {
+        // No object may be larger than PTRDIFF_MAX bytes, rounding up
+        // included.
+        constexpr auto most = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max());
+        if (count > most / sizeof(T) - hugePage) {
             throw std::bad_alloc();
         }
         const std::size_t bytes = count * sizeof(T);
@@ -62,6 +70,10 @@ struct LargeArrays {
         void* const memory = std::aligned_alloc(hugePage, rounded);
         if (memory == nullptr) {
             throw std::bad_alloc();
+        }
+        if (rounded <= hugeArrayAtMost) {
+            // Only advice: where huge pages are off, the memory works as it is.
+            ::madvise(memory, rounded, MADV_HUGEPAGE);
         }
         return static_cast<T*>(memory);
     }

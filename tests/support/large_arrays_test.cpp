@@ -150,6 +150,25 @@ TEST(ZeroedArray, ZeroOnBothSidesOf2Mb)
 
 // Huge pages are asked for only where PageSize::huge says so, and only for
 // an array large enough to have pages of its own (2 MB and more).
+TEST(LargeArrays, HugePagesAskedForUpTo32MbAndNotPastIt)
+{
+    using Allocator = support::LargeArrays<std::uint64_t>;
+    constexpr std::size_t perMb = (std::size_t{1} << 20U) / sizeof(std::uint64_t);
+    struct Case {
+        std::size_t count;
+        bool huge;
+    };
+    for (const Case& each : {Case{2 * perMb, true}, Case{32 * perMb, true},
+                             Case{32 * perMb + 1, false}, Case{34 * perMb, false}}) {
+        SCOPED_TRACE(each.count);
+        Allocator allocator;
+        std::uint64_t* const array = allocator.allocate(each.count);
+        array[each.count - 1] = 1;
+        EXPECT_EQ(askedForHugePages(array), each.huge);
+        allocator.deallocate(array, each.count);
+    }
+}
+
 TEST(ZeroedArray, HugePagesOnlyWhereAskedFor)
 {
     constexpr std::size_t perPage = hugePage / sizeof(std::uint64_t);
