@@ -155,14 +155,10 @@ void micro::addPartitionBenchmarks()
                     return withPieces(text, support::WordPartition::pieceBitsFor(9 * count));
                 }));
             add(group, "one-piece", body([](const Text& text) { return withPieces(text, 0); }));
-        }
-    }
 
-    for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {
-        for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
-            const std::string group =
+            const std::string orderedGroup =
                 std::string("ordered/") + nameOf(shape) + "/" + std::to_string(count);
-            const auto body = [=](auto walk) {
+            const auto orderedBody = [=](auto walk) {
                 return [=](benchmark::State& state) {
                     const Text& text = texts->text(shape, count);
                     const std::vector<std::size_t> firsts = firstPlaces(text);
@@ -172,8 +168,8 @@ void micro::addPartitionBenchmarks()
                     countItems(state, firsts.size());
                 };
             };
-            add(group, "plain", body(sortedInStore));
-            add(group, "keys", body(sortedAsKeys));
+            add(orderedGroup, "plain", orderedBody(sortedInStore));
+            add(orderedGroup, "keys", orderedBody(sortedAsKeys));
         }
     }
 }
