@@ -24,7 +24,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -131,9 +130,7 @@ support::IdSet eatersOfAnimals(const support::WordIds& animals, const Pairs& pai
 {
     constexpr std::size_t mostHelpers = 7;
     const std::size_t pieces = pairs.pieceStarts.size();
-    const std::size_t cores = std::thread::hardware_concurrency();
-    const auto helpers = static_cast<unsigned>(
-        std::min({pieces > 0 ? pieces - 1 : 0, cores > 0 ? cores - 1 : 0, mostHelpers}));
+    const unsigned helpers = support::helpersHere(pieces > 0 ? pieces - 1 : 0, mostHelpers);
     std::vector<std::uint64_t> eats((pairs.eaters.size() + 63) / 64);
     support::onThreads(helpers, [&](unsigned me) {
         for (std::size_t which = me; which < pieces; which += std::size_t{helpers} + 1) {

@@ -11,6 +11,7 @@
 // joinable thread ever meets its destructor (which would end the program).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <thread>
@@ -18,6 +19,22 @@
 #include <vector>
 
 namespace support {
+
+// Helper threads worth starting beside this one for work that `wanted` of
+// them could share, on a machine of `cores` cores (0 when it cannot tell):
+// at most one for each core but this thread's, and at most `most`.
+constexpr unsigned helpersFor(std::size_t wanted, std::size_t cores, std::size_t most)
+{
+    return static_cast<unsigned>(std::min({wanted, cores > 0 ? cores - 1 : 0, most}));
+}
+
+// helpersFor on this machine. The core count is asked for only where a
+// helper is wanted at all: asking reads a file of the system's, a few
+// microseconds that a short input would spend on every call.
+inline unsigned helpersHere(std::size_t wanted, std::size_t most)
+{
+    return wanted == 0 ? 0 : helpersFor(wanted, std::thread::hardware_concurrency(), most);
+}
 
 // How onThreads starts a thread, the one place a test can make it fail.
 struct StartThread {

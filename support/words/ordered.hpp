@@ -34,7 +34,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -148,11 +147,7 @@ class OrderedWords {
     // starting them (threads.hpp), each taking the next bucket left.
     static void sortAll(std::span<Key> keys)
     {
-        // The core count only where it matters: it costs a system call.
-        const std::size_t cores =
-            keys.size() < keysPerThread ? 1 : std::thread::hardware_concurrency();
-        const auto helpers = static_cast<unsigned>(
-            std::min({keys.size() / keysPerThread, cores > 0 ? cores - 1 : 0, mostHelpers}));
+        const unsigned helpers = support::helpersHere(keys.size() / keysPerThread, mostHelpers);
         if (helpers == 0) {
             sortKeys(keys, 0);
             return;

@@ -36,7 +36,6 @@
 #include <limits>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -112,8 +111,7 @@ class WordSorter {
     // of `cores` cores (0 when it cannot tell).
     static unsigned helpersFor(std::size_t count, std::size_t cores)
     {
-        return static_cast<unsigned>(
-            std::min({count / wordsPerThread, cores > 0 ? cores - 1 : 0, mostHelpers}));
+        return support::helpersFor(count / wordsPerThread, cores, mostHelpers);
     }
 
     void sort()
@@ -127,12 +125,8 @@ class WordSorter {
         // long words each pass is a read of hundreds of megabytes.
         const std::size_t depth = sharedAfter(0, ids_.size(), 0) / 8 * 8;
         // A sort too small for a helper neither asks how many cores there
-        // are, which reads a file of the system's, nor goes through
-        // onThreads, which makes a list of outcomes: a few microseconds
-        // that a short input would spend on every sort.
-        const unsigned helpers = ids_.size() < wordsPerThread
-                                     ? 0
-                                     : helpersFor(ids_.size(), std::thread::hardware_concurrency());
+        // are nor goes through onThreads, which makes a list of outcomes.
+        const unsigned helpers = support::helpersHere(ids_.size() / wordsPerThread, mostHelpers);
         const unsigned loaders = tricks_.keysOnThreads ? helpers : 0;
         if (loaders == 0) {
             loadKeys(0, ids_.size(), depth);
