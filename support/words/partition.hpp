@@ -28,6 +28,7 @@
 #pragma once
 
 #include "support/failure.hpp"
+#include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/packed.hpp"
@@ -37,14 +38,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace support {
 
@@ -55,17 +52,15 @@ class BasicWordPartition {
     // aims at, so that its records and its table stay in a core's own
     // cache. mostPieceBits: at most 2^10 pieces, whose open blocks then
     // take a few megabytes. unknownPieceBits: the pieces where the input's
-    // size cannot be known (a pipe). blockSize: the bytes of a block, a
-    // record longer than one getting a block of its own; a piece's first
-    // blocks are smaller, from firstBlock, each twice the one before, so
-    // that a short input (a test, a fuzz run) clears a page, not 64 kB.
-    // smallFrontSlots: the front table of one piece. frontSlots: the
-    // front table's words, 64 kB of slots. (bench/micro/partition.cpp: pieces/*)
+    // size cannot be known (a pipe). blockSize, firstBlock: the blocks a
+    // piece's records are kept in (detail/blocks.hpp). smallFrontSlots: the front table of one
+    // piece. frontSlots: the front table's words, 64 kB of slots. (bench/micro/partition.cpp:
+    // pieces/*)
     static constexpr std::size_t pieceBytes = std::size_t{1} << 19U;
     static constexpr unsigned mostPieceBits = 10;
     static constexpr unsigned unknownPieceBits = 8;
-    static constexpr std::size_t blockSize = std::size_t{1} << 16U;
-    static constexpr std::size_t firstBlock = 4096;
+    static constexpr std::size_t blockSize = detail::BlockList::blockSize;
+    static constexpr std::size_t firstBlock = detail::BlockList::firstBlock;
     static constexpr std::size_t smallFrontSlots = 256;
     static constexpr std::size_t frontSlots = 4096;
     static constexpr std::size_t longLength = packed::longLength;
@@ -74,7 +69,6 @@ class BasicWordPartition {
 
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
-    static_assert(std::has_single_bit(blockSize / firstBlock), "blocks double up to blockSize");
     static_assert(blockSize > 2 + sizeof(std::size_t), "a block holds a record's header");
 
     // The number of piece bits for an input of at most `bytes` bytes (not
@@ -109,7 +103,7 @@ class BasicWordPartition {
             throw BadInput("more than " + std::to_string(mostRecords) +
                            " words in one part of the input");
         }
-        char* const record = piece.room(recordSize(word.size()));
+        char* const record = piece.blocks.room(recordSize(word.size()));
         record[0] = static_cast<char>(tags);
         packed::put(record + 1, word);
         ++piece.records;
@@ -139,7 +133,7 @@ class BasicWordPartition {
             const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records));
             slots.assign(size, Slot{});
             distinct.clear();
-            for (const Block& block : piece.blocks) {
+            for (const detail::Block& block : piece.blocks.blocks()) {
                 for (char* record = block.begin(); record != block.end();) {
                     const std::string_view word = wordIn(record);
                     takeIn(slots, distinct, record, word);
@@ -166,80 +160,9 @@ class BasicWordPartition {
     };
     static_assert(sizeof(Slot) == 8, "a slot is 8 bytes, eight to a cache line");
 
-    // A block straight from the system, so that it goes back to the
-    // system when the piece is taken (freed into the heap, blocks of
-    // pieces taken and not yet taken lie mixed, and none would go back).
-    class Block {
-      public:
-        explicit Block(std::size_t size)
-            : bytes_(static_cast<char*>(::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))),
-              size_(size)
-        {
-            if (bytes_ == MAP_FAILED) {
-                throw std::bad_alloc();
-            }
-        }
-
-        Block(const Block&) = delete;
-        Block& operator=(const Block&) = delete;
-        Block(Block&& other) noexcept
-            : bytes_(std::exchange(other.bytes_, nullptr)), used_(other.used_), size_(other.size_)
-        {
-        }
-        Block& operator=(Block&&) = delete;
-
-        ~Block()
-        {
-            if (bytes_ != nullptr) {
-                ::munmap(bytes_, size_);
-            }
-        }
-
-        [[nodiscard]] char* begin() const
-        {
-            return bytes_;
-        }
-
-        [[nodiscard]] char* end() const
-        {
-            return bytes_ + used_;
-        }
-
-        // `bytes` more bytes at the end, or null when they do not fit.
-        char* take(std::size_t bytes)
-        {
-            if (size_ - used_ < bytes) {
-                return nullptr;
-            }
-            char* const at = bytes_ + used_;
-            used_ += bytes;
-            return at;
-        }
-
-      private:
-        char* bytes_;
-        std::size_t used_ = 0;
-        std::size_t size_;
-    };
-
     struct Piece {
-        std::vector<Block> blocks;
+        detail::BlockList blocks;
         std::size_t records = 0;
-
-        // Room for a record of `bytes` bytes at the end of the last block,
-        // or in a new one.
-        char* room(std::size_t bytes)
-        {
-            char* const at = blocks.empty() ? nullptr : blocks.back().take(bytes);
-            if (at != nullptr) {
-                return at;
-            }
-            const std::size_t size =
-                std::min(blockSize, firstBlock << std::min<std::size_t>(blocks.size(), 8));
-            blocks.emplace_back(std::max(size, bytes));
-            return blocks.back().take(bytes);
-        }
     };
 
     // A record: its tags, then the word packed (packed.hpp).

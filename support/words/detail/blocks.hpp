@@ -1,0 +1,114 @@
+// Bytes appended in blocks straight from the system, each given back to the
+// system as soon as its list is let go: the storage of the word pieces
+// (partition.hpp), where the pieces are filled together and let go one by
+// one, so that the memory of a piece taken is free for the next one.
+//
+//     BlockList: | block 4 kB | block 8 kB | ... | block 64 kB | 64 kB | ...
+//                 each one mmap()ed, filled from its start, never moved
+//
+// Freed into the heap, the blocks of lists let go and lists still held
+// would lie mixed, and none would go back. A list's first blocks are small,
+// each twice the one before, so that a short input (a test, a fuzz run)
+// clears a page, not 64 kB; a run of bytes longer than a block gets a block
+// of its own.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace support::detail {
+
+// One block of `size` bytes, of which the first `used` are taken.
+class Block {
+  public:
+    explicit Block(std::size_t size)
+        : bytes_(static_cast<char*>(
+              ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))),
+          size_(size)
+    {
+        if (bytes_ == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+    }
+
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    Block(Block&& other) noexcept
+        : bytes_(std::exchange(other.bytes_, nullptr)), used_(other.used_), size_(other.size_)
+    {
+    }
+    Block& operator=(Block&&) = delete;
+
+    ~Block()
+    {
+        if (bytes_ != nullptr) {
+            ::munmap(bytes_, size_);
+        }
+    }
+
+    [[nodiscard]] char* begin() const
+    {
+        return bytes_;
+    }
+
+    [[nodiscard]] char* end() const
+    {
+        return bytes_ + used_;
+    }
+
+    // `bytes` more bytes at the end, or null when they do not fit.
+    char* take(std::size_t bytes)
+    {
+        if (size_ - used_ < bytes) {
+            return nullptr;
+        }
+        char* const at = bytes_ + used_;
+        used_ += bytes;
+        return at;
+    }
+
+  private:
+    char* bytes_;
+    std::size_t used_ = 0;
+    std::size_t size_;
+};
+
+// Blocks that grow from firstBlock to blockSize bytes, each twice the one
+// before. (bench/micro/partition.cpp: pieces/*)
+class BlockList {
+  public:
+    static constexpr std::size_t blockSize = std::size_t{1} << 16U;
+    static constexpr std::size_t firstBlock = 4096;
+    static_assert(std::has_single_bit(blockSize / firstBlock), "blocks double up to blockSize");
+
+    // Room for `bytes` bytes together, at the end of the last block or in
+    // a new one; what the room holds stays where it is.
+    char* room(std::size_t bytes)
+    {
+        char* const at = blocks_.empty() ? nullptr : blocks_.back().take(bytes);
+        if (at != nullptr) {
+            return at;
+        }
+        const std::size_t size =
+            std::min(blockSize, firstBlock << std::min<std::size_t>(blocks_.size(), 8));
+        blocks_.emplace_back(std::max(size, bytes));
+        return blocks_.back().take(bytes);
+    }
+
+    // The blocks, in the order they were filled.
+    [[nodiscard]] const std::vector<Block>& blocks() const
+    {
+        return blocks_;
+    }
+
+  private:
+    std::vector<Block> blocks_;
+};
+
+} // namespace support::detail
