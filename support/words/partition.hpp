@@ -4,17 +4,24 @@
 // fits the cache, rather than with one table that every new word visits
 // in memory.
 //
-//     add(word, tags) ──hash──► front: | hash | record | ...  a repeat still held
-//                         │                               ORs its tags in place
-//                         └─top bits──► piece p: | block | block | ...
-//                                          block: | tags | len | bytes | tags | len | ...
+//     add(word, tag) ──hash──► front: | hash | record | ...  a repeat still held
+//                        │                               combines its tag in place
+//                        └─top bits──► piece p: | block | block | ...
+//                                         block: | tag | len | bytes | tag | len | ...
 //
 //     takePieces: piece by piece, a table of the piece's records
-//       | tag 32 | index+1 32 | ... ──► the piece's distinct records, tags ORed
+//       | hash 32 | index+1 32 | ... ──► the piece's distinct records, tags combined
 //       each distinct word handed on once, then the piece's blocks given back
 //
-//     record: | tags, 1 | length, 1 | bytes |               length < 255
-//             | tags, 1 | 255 | length, 8 | bytes |         length >= 255
+//     record: | tag | length, 1 | bytes |               length < 255
+//             | tag | 255 | length, 8 | bytes |         length >= 255
+//
+// Each word added carries a tag, and the tags of one word's additions are
+// combined in the order they were added (Tags::combine): the lists a word
+// stands in, ORed; the latest position it stood at; a count and how often
+// it came. A piece's records stand in the order they were added and a
+// repeat is combined into the word's first record, so the later tag is
+// always the one that came later in the input.
 //
 // The words are copied as they stream from the reader: the input is never
 // held, and an occurrence costs its bytes and two. The front table, small
@@ -25,6 +32,11 @@
 //
 // The hash is a template parameter, so that the tests can run the pieces
 // on one that gives every word the same value.
+//
+//     struct Tags {                       // the contract on the Tags parameter
+//         using Tag = ...;                // trivially copyable, held unaligned
+//         static void combine(Tag& first, const Tag& later);
+//     };
 #pragma once
 
 #include "support/failure.hpp"
@@ -37,17 +49,31 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace support {
 
-template <class Hash>
+// Tags of bits, ORed: which of a few lists a word stands in.
+struct OredTags {
+    using Tag = std::uint8_t;
+    static void combine(Tag& first, const Tag& later)
+    {
+        first = static_cast<Tag>(first | later);
+    }
+};
+
+template <class Hash, class Tags = OredTags>
 class BasicWordPartition {
   public:
+    using Tag = typename Tags::Tag;
+    static_assert(std::is_trivially_copyable_v<Tag>, "a tag is copied in and out as bytes");
+
     // Tuning, in one place. pieceBytes: the bytes of input that a piece
     // aims at, so that its records and its table stay in a core's own
     // cache. mostPieceBits: at most 2^10 pieces, whose open blocks then
@@ -69,7 +95,8 @@ class BasicWordPartition {
 
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
-    static_assert(blockSize > 2 + sizeof(std::size_t), "a block holds a record's header");
+    static_assert(blockSize > sizeof(Tag) + 1 + sizeof(std::size_t),
+                  "a block holds a record's header");
 
     // The number of piece bits for an input of at most `bytes` bytes (not
     // known: nullopt): none, the plain path of one piece, up to pieceBytes.
@@ -88,14 +115,14 @@ class BasicWordPartition {
     {
     }
 
-    // Adds `word` with `tags`; `word` need not outlive the call.
-    void add(std::string_view word, std::uint8_t tags)
+    // Adds `word` with `tag`; `word` need not outlive the call.
+    void add(std::string_view word, const Tag& tag)
     {
         const std::uint64_t hash = hash_(word);
         FrontSlot& front = front_[hash & (front_.size() - 1)];
         if (front.record != nullptr && front.hash == hash &&
             detail::sameWord(wordIn(front.record), word)) {
-            *front.record = static_cast<char>(*front.record | static_cast<char>(tags));
+            combineInto(front.record, tag);
             return;
         }
         Piece& piece = pieces_[bits_ == 0 ? 0 : hash >> (64U - bits_)];
@@ -104,8 +131,8 @@ class BasicWordPartition {
                            " words in one part of the input");
         }
         char* const record = piece.blocks.room(recordSize(word.size()));
-        record[0] = static_cast<char>(tags);
-        packed::put(record + 1, word);
+        std::memcpy(record, &tag, sizeof(Tag));
+        packed::put(record + sizeof(Tag), word);
         ++piece.records;
         ++records_;
         front = {hash, record};
@@ -118,11 +145,10 @@ class BasicWordPartition {
         return records_;
     }
 
-    // Takes the pieces one by one: `take(word, tags)` once for each
-    // distinct word added, with the tags of all its additions ORed
-    // together, the words of a piece together, in no particular order.
-    // Each piece's memory is given back once it is taken; the views last
-    // until `take` returns. The partition is empty afterwards.
+    // Takes the pieces one by one: `take(word, tag)` once for each
+    // distinct word added, with the tags of all its additions combined, the words of a piece
+    // together, in no particular order. Each piece's memory is given back once it is taken; the
+    // views last until `take` returns. The partition is empty afterwards.
     template <class Take>
     void takePieces(Take take)
     {
@@ -141,7 +167,7 @@ class BasicWordPartition {
                 }
             }
             for (const char* record : distinct) {
-                take(wordIn(record), static_cast<std::uint8_t>(*record));
+                take(wordIn(record), tagOf(record));
             }
             piece = Piece{}; // its blocks go back to the system
         }
@@ -155,7 +181,7 @@ class BasicWordPartition {
     };
 
     struct Slot {
-        std::uint32_t tag = 0;
+        std::uint32_t check = 0; // 32 bits of the word's hash
         std::uint32_t index = 0; // into the piece's distinct records, plus one; 0: empty
     };
     static_assert(sizeof(Slot) == 8, "a slot is 8 bytes, eight to a cache line");
@@ -165,35 +191,50 @@ class BasicWordPartition {
         std::size_t records = 0;
     };
 
-    // A record: its tags, then the word packed (packed.hpp).
+    // A record: its tag, then the word packed (packed.hpp).
     static constexpr std::size_t recordSize(std::size_t length)
     {
-        return 1 + packed::sizeFor(length);
+        return sizeof(Tag) + packed::sizeFor(length);
     }
 
     static std::string_view wordIn(const char* record)
     {
-        return packed::wordAt(record + 1);
+        return packed::wordAt(record + sizeof(Tag));
     }
 
-    // Finds `word` of `record` among the piece's distinct records, its tags
-    // ORed into the first record of it, or makes `record` that first.
+    static Tag tagOf(const char* record)
+    {
+        Tag tag;
+        std::memcpy(&tag, record, sizeof(Tag));
+        return tag;
+    }
+
+    // `later` combined into the tag of `record`.
+    static void combineInto(char* record, const Tag& later)
+    {
+        Tag first = tagOf(record);
+        Tags::combine(first, later);
+        std::memcpy(record, &first, sizeof(Tag));
+    }
+
+    // Finds `word` of `record` among the piece's distinct records, its tag
+    // combined into the first record of it, or makes `record` that first.
     void takeIn(std::vector<Slot>& slots, std::vector<char*>& distinct, char* record,
                 std::string_view word) const
     {
-        const auto tag = static_cast<std::uint32_t>(hash_(word));
+        const auto check = static_cast<std::uint32_t>(hash_(word));
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = check & mask;; at = (at + 1) & mask) {
             Slot& slot = slots[at];
             if (slot.index == 0) {
                 distinct.push_back(record);
-                slot = {tag, static_cast<std::uint32_t>(distinct.size())};
+                slot = {check, static_cast<std::uint32_t>(distinct.size())};
                 return;
             }
-            if (slot.tag == tag) {
+            if (slot.check == check) {
                 char* const first = distinct[slot.index - 1];
                 if (detail::sameWord(wordIn(first), word)) {
-                    *first = static_cast<char>(*first | *record);
+                    combineInto(first, tagOf(record));
                     return;
                 }
             }

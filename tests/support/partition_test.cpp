@@ -177,6 +177,81 @@ TEST(WordPartition, TheFrontTableTakesInRepeatsAndMissesAreStillFound)
     EXPECT_EQ(taken(shared), (Tagged{{"ab", 1}, {"ba", 3}}));
 }
 
+// A tag whose combining depends on the order: the latest position wins,
+// the counts add up. A piece whose front slots and table both keep a word
+// must still hand on the position of its last addition.
+struct LatestAndCount {
+    struct Tag {
+        std::uint32_t latest;
+        std::uint32_t count;
+        bool operator==(const Tag&) const = default;
+    };
+    static void combine(Tag& first, const Tag& later)
+    {
+        first.latest = later.latest;
+        first.count += later.count;
+    }
+};
+
+template <class Hash>
+using Ordered = support::BasicWordPartition<Hash, LatestAndCount>;
+using OrderedTags = std::map<std::string, LatestAndCount::Tag>;
+
+template <class Hash>
+OrderedTags addInOrder(Ordered<Hash>& words, const std::vector<std::string>& added)
+{
+    OrderedTags expected;
+    for (std::uint32_t at = 0; at < added.size(); ++at) {
+        words.add(added[at], {at, 1});
+        const auto [slot, isNew] = expected.try_emplace(added[at], LatestAndCount::Tag{at, 1});
+        if (!isNew) {
+            LatestAndCount::combine(slot->second, {at, 1});
+        }
+    }
+    return expected;
+}
+
+template <class Hash>
+OrderedTags takenInOrder(Ordered<Hash>& words)
+{
+    OrderedTags got;
+    words.takePieces([&](std::string_view word, const LatestAndCount::Tag& tag) {
+        EXPECT_TRUE(got.emplace(std::string(word), tag).second) << "twice: " << word;
+    });
+    return got;
+}
+
+std::vector<std::string> wordsOf(const std::vector<std::pair<std::string, std::uint8_t>>& tagged)
+{
+    std::vector<std::string> words;
+    for (const auto& [word, tag] : tagged) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(WordPartition, TagsCombineInTheOrderTheyWereAdded)
+{
+    for (const unsigned bits : {0U, 3U, Partition::mostPieceBits}) {
+        Ordered<support::WordHash> words(bits, support::WordHash(bits));
+        const auto added = wordsOf(randomWords(20000, 6, "", bits + 11));
+        const OrderedTags expected = addInOrder(words, added);
+        EXPECT_EQ(takenInOrder(words), expected) << bits << " piece bits";
+    }
+    // One hash value: every repeat either in the one front slot or pushed
+    // out of it and met again in the piece's table.
+    for (const unsigned bits : {0U, 3U}) {
+        Ordered<OneValue> words(bits);
+        const auto added = wordsOf(randomWords(3000, 3, "", 5));
+        const OrderedTags expected = addInOrder(words, added);
+        EXPECT_EQ(takenInOrder(words), expected) << bits << " piece bits";
+    }
+    Ordered<OneValue> turns(0);
+    const OrderedTags expected = addInOrder(turns, {"ab", "ab", "ba", "ab", "ba", "ba", "ab"});
+    EXPECT_EQ(expected, (OrderedTags{{"ab", {6, 4}}, {"ba", {5, 3}}}));
+    EXPECT_EQ(takenInOrder(turns), expected);
+}
+
 TEST(WordPartition, TakenItIsEmptyAndTakesWordsAgain)
 {
     Partition words(3);
