@@ -8,14 +8,15 @@
 //         line, which may hold spaces or be empty).
 // Output: minname, a line break, maxname, with no line break after it.
 
-#include "support/large_arrays.hpp"
 #include "support/run.hpp"
+#include "support/words/hash.hpp"
+#include "support/words/partition.hpp"
 #include "support/words/read.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -49,41 +50,44 @@ std::string_view nameOf(std::string_view rest, std::int64_t entry)
     return rest.substr(1);
 }
 
+// What is kept of a name, combined entry by entry in input order (the
+// pieces' Tags, partition.hpp): the count of its latest entry, and how many
+// entries have named it. Only whether a name occurs exactly twice matters,
+// so the number counts up to three and stays there.
+struct LatestCount {
+    static constexpr std::uint8_t moreThanTwice = 3;
+    struct Tag {
+        int count;
+        std::uint8_t times;
+    };
+    static void combine(Tag& first, const Tag& later)
+    {
+        first.count = later.count;
+        first.times =
+            static_cast<std::uint8_t>(std::min<int>(moreThanTwice, first.times + later.times));
+    }
+};
+
+using Names = support::BasicWordPartition<support::WordHash, LatestCount>;
+
 void run(support::Input& input, support::Output& output)
 {
+    // The names go into pieces by their hash (partition.hpp) as the entries
+    // come, so that each distinct name is met once, with its latest count
+    // and how often it came: the two maps name -> count and name ->
+    // occurrences of the plain form (the `answerWithMaps` that
+    // tests/shared-languages/unit_test.cpp checks the whole program
+    // against), found piece by piece in cache.
+    Names names(Names::pieceBitsFor(input.bytesLeftAtMost()));
     const int n = input.integer("the length n of the first list");
     const int m = input.integer("the length m of the second list");
     // Both lists are read alike, one after the other. The sum is formed in
     // 64 bits, so two large lengths cannot wrap round to a small count.
     const std::int64_t entryCount = std::int64_t{n} + m;
-
-    // languages and appearance are indexed by a name's number in `names`,
-    // which keeps each name once; a new name gets the next number. After
-    // each entry, languages[lang] holds the count of the latest entry naming
-    // lang and appearance[lang] how many entries so far have named it: the
-    // two maps name -> count and name -> occurrences of the plain form (the
-    // `answerWithMaps` that tests/shared-languages/unit_test.cpp checks the
-    // whole program against), kept in arrays because the names are numbered.
-    // Only whether a name occurs exactly twice matters, so appearance
-    // counts up to three and stays there: a byte a name, not eight.
-    support::WordIds names;
-    const support::LargeVector<support::CountAndName> entries =
-        support::readCountsAndNames(input, names, entryCount, "the count of entry", nameOf);
-    constexpr std::uint8_t moreThanTwice = 3;
-    std::vector<int> languages;
-    std::vector<std::uint8_t> appearance;
-    languages.reserve(names.size());
-    appearance.reserve(names.size());
-    for (const auto& [cnt, lang] : entries) {
-        if (lang == languages.size()) {
-            languages.push_back(0);
-            appearance.push_back(0);
-        }
-        languages[lang] = cnt;
-        if (appearance[lang] < moreThanTwice) {
-            ++appearance[lang];
-        }
-    }
+    support::forEachCountAndName(input, entryCount, "the count of entry", nameOf,
+                                 [&](int count, std::string_view name) {
+                                     names.add(name, {count, 1});
+                                 });
 
     // The plain form walks the names that occur exactly twice in ascending
     // order, and a count replaces max only when it is strictly larger, so
@@ -93,24 +97,26 @@ void run(support::Input& input, support::Output& output)
     // same, with no sort. max and min start at 0 and 100000, so a count of
     // 0 or less never becomes max, and one of 100000 or more never becomes
     // min; once max is above 0 (min below 100000), its name is a real one.
+    // The pieces' views last only while each name is handed on, so the
+    // names that lead are copied.
     int max = 0;
-    std::string_view maxname = "NINCS";
+    std::string maxname = "NINCS";
     int min = 100000;
-    std::string_view minname = "NINCS";
-    for (support::WordId lang = 0; lang < languages.size(); ++lang) {
-        if (appearance[lang] != 2) {
-            continue;
+    std::string minname = "NINCS";
+    names.takePieces([&](std::string_view name, const LatestCount::Tag& tag) {
+        if (tag.times != 2) {
+            return;
         }
-        const int cnt = languages[lang];
-        if (max < cnt || (cnt == max && max > 0 && names[lang] < maxname)) {
+        const int cnt = tag.count;
+        if (max < cnt || (cnt == max && max > 0 && name < maxname)) {
             max = cnt;
-            maxname = names[lang];
+            maxname = name;
         }
-        if (cnt < min || (cnt == min && min < 100000 && names[lang] < minname)) {
+        if (cnt < min || (cnt == min && min < 100000 && name < minname)) {
             min = cnt;
-            minname = names[lang];
+            minname = name;
         }
-    }
+    });
 
     output << minname << '\n' << maxname;
 }

@@ -163,9 +163,23 @@ struct CountAndName {
 };
 
 // The next `lines` lines of integer and name (none when `lines` is 0 or
-// less): for line i, the integer `what` i, then the rest of its line, of
-// which `name(rest, i)` makes the name (or refuses the input). The names are
-// numbered in `words`, in batches, for the speed that gives.
+// less), each handed to `take(integer, name)` as it is read: for line i, the
+// integer `what` i, then the rest of its line, of which `name(rest, i)` makes
+// the name (or refuses the input). The name's view lasts until `take`
+// returns.
+template <class Name, class Take>
+void forEachCountAndName(Input& input, std::int64_t lines, std::string_view what, Name name,
+                         Take take)
+{
+    for (std::int64_t line = 1; line <= lines; ++line) {
+        const int count = input.integer(what, line);
+        take(count, name(input.restOfLine(), line));
+    }
+}
+
+// The next `lines` lines of integer and name, as forEachCountAndName reads
+// them, as a list: for line i, the integer and the name's number in
+// `words`. The names are numbered in batches, for the speed that gives.
 template <class Table, class Name>
 LargeVector<CountAndName> readCountsAndNames(Input& input, Table& words, std::int64_t lines,
                                              std::string_view what, Name name)
@@ -180,10 +194,10 @@ LargeVector<CountAndName> readCountsAndNames(Input& input, Table& words, std::in
             read[named++].name = id;
         }
     });
-    for (std::int64_t line = 1; line <= lines; ++line) {
-        read.push_back({input.integer(what, line), 0});
-        batch.add(name(input.restOfLine(), line));
-    }
+    forEachCountAndName(input, lines, what, name, [&](int count, std::string_view line) {
+        read.push_back({count, 0});
+        batch.add(line);
+    });
     batch.number();
     return read;
 }
