@@ -14,6 +14,8 @@
 #include "support/words/read.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,13 +55,29 @@ std::string_view nameOf(std::string_view rest, std::int64_t entry)
 // What is kept of a name, combined entry by entry in input order (the
 // pieces' Tags, partition.hpp): the count of its latest entry, and how many
 // entries have named it. Only whether a name occurs exactly twice matters,
-// so the number counts up to three and stays there.
+// so the number counts up to three and stays there. The count is kept as
+// its bytes, so that a tag takes five bytes of every record, not eight with
+// padding: at 10^7 distinct names, 30 MB of fresh memory less.
 struct LatestCount {
     static constexpr std::uint8_t moreThanTwice = 3;
+    using CountBytes = std::array<char, sizeof(int)>;
     struct Tag {
-        int count;
+        CountBytes count;
         std::uint8_t times;
     };
+    static_assert(sizeof(Tag) == sizeof(int) + 1, "a tag has no padding");
+
+    // The tag of one entry of `count`.
+    static Tag entry(int count)
+    {
+        return {std::bit_cast<CountBytes>(count), 1};
+    }
+
+    static int countOf(const Tag& tag)
+    {
+        return std::bit_cast<int>(tag.count);
+    }
+
     static void combine(Tag& first, const Tag& later)
     {
         first.count = later.count;
@@ -84,10 +102,9 @@ void run(support::Input& input, support::Output& output)
     // Both lists are read alike, one after the other. The sum is formed in
     // 64 bits, so two large lengths cannot wrap round to a small count.
     const std::int64_t entryCount = std::int64_t{n} + m;
-    support::forEachCountAndName(input, entryCount, "the count of entry", nameOf,
-                                 [&](int count, std::string_view name) {
-                                     names.add(name, {count, 1});
-                                 });
+    support::forEachCountAndName(
+        input, entryCount, "the count of entry", nameOf,
+        [&](int count, std::string_view name) { names.add(name, LatestCount::entry(count)); });
 
     // The plain form walks the names that occur exactly twice in ascending
     // order, and a count replaces max only when it is strictly larger, so
@@ -107,7 +124,7 @@ void run(support::Input& input, support::Output& output)
         if (tag.times != 2) {
             return;
         }
-        const int cnt = tag.count;
+        const int cnt = LatestCount::countOf(tag);
         if (max < cnt || (cnt == max && max > 0 && name < maxname)) {
             max = cnt;
             maxname = name;

@@ -1,17 +1,25 @@
 // The whole program on many small inputs, against the two ordered maps of
-// the plain algorithm, and CR LF input against the same input with LF.
+// the plain algorithm; CR LF input against the same input with LF; and
+// inputs on each side of the size from which the names are spread into
+// pieces, and from a pipe, whose size cannot be known.
 
 #include "shared-languages.cpp"
 
 #include "support/in_memory.hpp"
+#include "support/words/partition.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +159,108 @@ TEST(SharedLanguages, ExactlyTwiceAmongNamesGivenManyTimes)
         EXPECT_EQ(outcome.refusal, std::nullopt);
         EXPECT_EQ(outcome.output, times == 2 ? "Hindi\nUrdu" : "Urdu\nUrdu");
     }
+}
+
+// Names that decide the answer, among many that do not: each would win
+// if one of its entries were lost or counted twice, or if its earlier count
+// were kept, where its entries fall in different pieces or are taken in
+// the front table and the pieces' tables alike. The smallest count goes to
+// the empty name, the largest to a name of 300 bytes.
+std::vector<Entry> withDeciders(const std::vector<Entry>& filler)
+{
+    const std::string longName(300, 'x');
+    const std::vector<Entry> early = {
+        {99999, ""},      {50, longName},  {10, "THRICE"}, {3, "FOURTIMES"},
+        {5, "FOURTIMES"}, {99999, "ONCE"}, {1, "LATER"},   {20, "THRICE"},
+    };
+    const std::vector<Entry> late = {
+        {2, "FOURTIMES"},  {99500, "THRICE"}, {7, ""},
+        {99000, longName}, {60000, "LATER"},  {1, "FOURTIMES"},
+    };
+    std::vector<Entry> entries = early;
+    entries.insert(entries.end(), filler.begin(), filler.end());
+    entries.insert(entries.end(), late.begin(), late.end());
+    return entries;
+}
+
+// Entries of `vocabulary` random names (1 to 20 bytes of a to d, and a few
+// of 254 to 256 bytes, about the one-byte length's end) with counts that
+// decide nothing, until their input has at least `bytes`.
+std::vector<Entry> fillerOf(std::size_t bytes, std::size_t vocabulary, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickLength(1, 20);
+    std::uniform_int_distribution<int> pickByte('a', 'd');
+    std::vector<std::string> names;
+    for (std::size_t name = 0; name < vocabulary; ++name) {
+        std::string word;
+        const std::size_t length = name % 100 == 0 ? 254 + name / 100 % 3 : pickLength(random);
+        for (std::size_t at = 0; at < length; ++at) {
+            word += static_cast<char>(pickByte(random));
+        }
+        names.push_back(word);
+    }
+    std::uniform_int_distribution<std::size_t> pickName(0, vocabulary - 1);
+    std::uniform_int_distribution<int> pickCount(1000, 2000);
+    std::vector<Entry> entries;
+    for (std::size_t size = 0; size < bytes;) {
+        entries.push_back({pickCount(random), names[pickName(random)]});
+        size += 6 + entries.back().lang.size();
+    }
+    return entries;
+}
+
+// One piece (the plain path), two and eight; names few enough that the
+// front table takes in nearly every repeat, and too many for it.
+TEST(SharedLanguages, OnEachSideOfThePieceSize)
+{
+    constexpr std::size_t piece = Names::pieceBytes;
+    struct Case {
+        std::size_t bytes;
+        unsigned bits;
+    };
+    const std::vector<Case> cases = {{piece - 2000, 0}, {piece + 100, 1}, {7 * piece + 100, 3}};
+    for (const Case& c : cases) {
+        for (const std::size_t vocabulary : {std::size_t{50}, std::size_t{20000}}) {
+            SCOPED_TRACE(std::to_string(c.bytes) + " bytes, " + std::to_string(vocabulary) +
+                         " names");
+            const std::vector<Entry> entries =
+                withDeciders(fillerOf(c.bytes, vocabulary, static_cast<unsigned>(c.bytes)));
+            const std::string input = inputOf(entries, "\n");
+            ASSERT_EQ(Names::pieceBitsFor(input.size()), c.bits) << input.size();
+            const support::Outcome outcome = support::runInMemory(run, input);
+            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+            EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
+            EXPECT_EQ(outcome.output, answerWithMaps(entries));
+        }
+    }
+}
+
+TEST(SharedLanguages, FromAPipeOfUnknownSize)
+{
+    const std::vector<Entry> entries = withDeciders(fillerOf(300'000, 5000, 9));
+    const std::string input = inputOf(entries, "\n");
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::pipe(ends.data()), 0);
+    // The writer on a thread of its own, since the pipe holds less.
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < input.size();) {
+            const ssize_t wrote = ::write(ends[1], input.data() + at, input.size() - at);
+            if (wrote <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(wrote);
+        }
+        ::close(ends[1]);
+    });
+    support::Input reader(ends[0]);
+    EXPECT_FALSE(reader.bytesLeftAtMost());
+    const support::Outcome outcome = support::runInMemory(run, reader);
+    writer.join();
+    ::close(ends[0]);
+    ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+    EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
+    EXPECT_EQ(outcome.output, answerWithMaps(entries));
 }
 
 } // namespace
