@@ -58,6 +58,7 @@ std::string_view nameOf(std::string_view rest, std::int64_t entry)
 // so the number counts up to three and stays there. The count is kept as
 // its bytes, so that a tag takes five bytes of every record, not eight with
 // padding: at 10^7 distinct names, 30 MB of fresh memory less.
+// (bench/micro/tags.cpp: tags/*)
 struct LatestCount {
     static constexpr std::uint8_t moreThanTwice = 3;
     using CountBytes = std::array<char, sizeof(int)>;

@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     micro::addIntegerBenchmarks();
     micro::addFindBenchmarks();
     micro::addPartitionBenchmarks();
+    micro::addTagBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
