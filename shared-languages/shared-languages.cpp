@@ -12,13 +12,16 @@
 #include "support/words/hash.hpp"
 #include "support/words/partition.hpp"
 #include "support/words/read.hpp"
+#include "support/words/table.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -89,43 +92,67 @@ struct LatestCount {
 
 using Names = support::BasicWordPartition<support::WordHash, LatestCount>;
 
-void run(support::Input& input, support::Output& output)
-{
-    // The names go into pieces by their hash (partition.hpp) as the entries
-    // come, so that each distinct name is met once, with its latest count
-    // and how often it came: the two maps name -> count and name ->
-    // occurrences of the plain form (the `answerWithMaps` that
-    // tests/shared-languages/unit_test.cpp checks the whole program
-    // against), found piece by piece in cache.
-    Names names(Names::pieceBitsFor(input.bytesLeftAtMost()));
-    const int n = input.integer("the length n of the first list");
-    const int m = input.integer("the length m of the second list");
-    // Both lists are read alike, one after the other. The sum is formed in
-    // 64 bits, so two large lengths cannot wrap round to a small count.
-    const std::int64_t entryCount = std::int64_t{n} + m;
-    support::forEachCountAndName(
-        input, entryCount, "the count of entry", nameOf,
-        [&](int count, std::string_view name) { names.add(name, LatestCount::entry(count)); });
+// The names of at least this many bytes are numbered in one table, in
+// batches (read.hpp), rather than spread into pieces. A piece keeps every
+// entry whose name its front table no longer holds, which for long names
+// repeated far apart is the whole input again in fresh memory; the table
+// keeps each name once, and its trip to memory per entry is small beside
+// reading such a name. (65536 names of 256 bytes in 10^6 entries: 0.22 s
+// in the table, 0.38 s in pieces; names of 68 bytes, which the pieces take
+// faster, stay below.)
+constexpr std::size_t longFrom = 128;
 
-    // The plain form walks the names that occur exactly twice in ascending
-    // order, and a count replaces max only when it is strictly larger, so
-    // maxname is the name of the largest count and, where names tie on it,
-    // the first of them in byte-wise order; likewise minname. Taking the
-    // names in any order and breaking ties by comparing the names gives the
-    // same, with no sort. max and min start at 0 and 100000, so a count of
-    // 0 or less never becomes max, and one of 100000 or more never becomes
-    // min; once max is above 0 (min below 100000), its name is a real one.
-    // The pieces' views last only while each name is handed on, so the
-    // names that lead are copied.
+// The long names, by number in `ids`, each with its latest count and how
+// often it came, as LatestCount keeps them for the others. `waiting` holds
+// the counts of the entries of the batch not yet numbered, in order.
+struct LongNames {
+    support::WordIds ids;
+    std::vector<int> counts;
+    std::vector<std::uint8_t> times;
+    std::vector<int> waiting;
+
+    void take(std::span<const support::WordId> numbered)
+    {
+        for (std::size_t at = 0; at < numbered.size(); ++at) {
+            const support::WordId id = numbered[at];
+            const int count = waiting[at];
+            if (id == counts.size()) {
+                counts.push_back(count);
+                times.push_back(1);
+                continue;
+            }
+            counts[id] = count;
+            times[id] =
+                static_cast<std::uint8_t>(std::min<int>(LatestCount::moreThanTwice, times[id] + 1));
+        }
+        waiting.clear();
+    }
+};
+
+// The smallest and largest last count among the names given exactly twice,
+// and their names, as the names are handed in one by one.
+//
+// The plain form walks the names that occur exactly twice in ascending
+// order, and a count replaces max only when it is strictly larger, so
+// maxname is the name of the largest count and, where names tie on it, the
+// first of them in byte-wise order; likewise minname. Taking the names in
+// any order and breaking ties by comparing the names gives the same, with
+// no sort. max and min start at 0 and 100000, so a count of 0 or less never
+// becomes max, and one of 100000 or more never becomes min; once max is
+// above 0 (min below 100000), its name is a real one. The pieces' views
+// last only while each name is handed on, so the names that lead are
+// copied.
+struct Extremes {
     int max = 0;
     std::string maxname = "NINCS";
     int min = 100000;
     std::string minname = "NINCS";
-    names.takePieces([&](std::string_view name, const LatestCount::Tag& tag) {
-        if (tag.times != 2) {
+
+    void consider(std::string_view name, int cnt, std::uint8_t times)
+    {
+        if (times != 2) {
             return;
         }
-        const int cnt = LatestCount::countOf(tag);
         if (max < cnt || (cnt == max && max > 0 && name < maxname)) {
             max = cnt;
             maxname = name;
@@ -134,9 +161,49 @@ void run(support::Input& input, support::Output& output)
             min = cnt;
             minname = name;
         }
-    });
+    }
+};
 
-    output << minname << '\n' << maxname;
+void run(support::Input& input, support::Output& output)
+{
+    // The names go into pieces by their hash (partition.hpp) as the entries
+    // come, so that each distinct name is met once, with its latest count
+    // and how often it came: the two maps name -> count and name ->
+    // occurrences of the plain form (the `answerWithMaps` that
+    // tests/shared-languages/unit_test.cpp checks the whole program
+    // against), found piece by piece in cache. A name's length decides
+    // where all its entries go, so each name is kept in one place.
+    Names names(Names::pieceBitsFor(input.bytesLeftAtMost()));
+    LongNames longNames;
+    support::WordBatch longBatch(longNames.ids, 1, [&](std::span<const support::WordId> numbered) {
+        longNames.take(numbered);
+    });
+    const int n = input.integer("the length n of the first list");
+    const int m = input.integer("the length m of the second list");
+    // Both lists are read alike, one after the other. The sum is formed in
+    // 64 bits, so two large lengths cannot wrap round to a small count.
+    const std::int64_t entryCount = std::int64_t{n} + m;
+    support::forEachCountAndName(input, entryCount, "the count of entry", nameOf,
+                                 [&](int count, std::string_view name) {
+                                     if (name.size() < longFrom) {
+                                         names.add(name, LatestCount::entry(count));
+                                     } else {
+                                         longNames.waiting.push_back(count);
+                                         longBatch.add(name);
+                                     }
+                                 });
+
+    longBatch.number();
+
+    Extremes extremes;
+    names.takePieces([&](std::string_view name, const LatestCount::Tag& tag) {
+        extremes.consider(name, LatestCount::countOf(tag), tag.times);
+    });
+    for (support::WordId id = 0; id < longNames.counts.size(); ++id) {
+        extremes.consider(longNames.ids[id], longNames.counts[id], longNames.times[id]);
+    }
+
+    output << extremes.minname << '\n' << extremes.maxname;
 }
 
 } // namespace

@@ -68,7 +68,18 @@ std::string answerWithMaps(const std::vector<Entry>& entries)
 TEST(SharedLanguages, AgreesWithTwoMapsOnManySmallLists)
 {
     std::mt19937 random(2024);
-    const std::vector<std::string> names = {"", "a", "ab", "b", "B", " a", "a\rb", "a b"};
+    // And names on each side of the length from which they are kept in a
+    // table, not in pieces.
+    const std::vector<std::string> names = {"",
+                                            "a",
+                                            "ab",
+                                            "b",
+                                            "B",
+                                            " a",
+                                            "a\rb",
+                                            "a b",
+                                            std::string(longFrom - 1, 'a'),
+                                            std::string(longFrom, 'a')};
     std::uniform_int_distribution<std::size_t> pickName(0, names.size() - 1);
     std::uniform_int_distribution<int> pickCount(-3, 100003);
     std::uniform_int_distribution<int> pickLength(0, 40);
@@ -123,11 +134,18 @@ TEST(SharedLanguages, TheStartingValuesOfTheRunningMaximumAndMinimum)
 
 // Names that tie on the largest and on the smallest count, given in
 // either order: the first in byte-wise order wins, bytes compared as
-// unsigned (0xC3 after 'z') and a name before the longer names it begins.
+// unsigned (0xC3 after 'z') and a name before the longer names it begins,
+// also where one is kept in pieces and the other, long, in the table.
 TEST(SharedLanguages, TiesGoToTheFirstNameInByteOrderWhicheverCameFirst)
 {
+    const std::string shortName(longFrom - 1, 'b');
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"z", "\xC3\xA9"}, {"a", "ab"}, {"", "a"}, {"B", "a"}};
+        {"z", "\xC3\xA9"},
+        {"a", "ab"},
+        {"", "a"},
+        {"B", "a"},
+        {shortName, shortName + "b"},
+        {std::string(longFrom, 'a'), shortName}};
     for (const auto& [first, second] : pairs) {
         for (const bool swapped : {false, true}) {
             const std::string& early = swapped ? second : first;
@@ -147,15 +165,18 @@ TEST(SharedLanguages, TiesGoToTheFirstNameInByteOrderWhicheverCameFirst)
 // round to 0 or 2.
 TEST(SharedLanguages, ExactlyTwiceAmongNamesGivenManyTimes)
 {
-    for (const int times : {1, 2, 3, 4, 255, 256, 257, 258, 259, 514}) {
-        SCOPED_TRACE(times);
-        std::vector<Entry> entries = {{5, "Urdu"}, {6, "Urdu"}};
-        for (int i = 0; i < times; ++i) {
-            entries.push_back({1 + i % 7, "Hindi"});
+    // A short name, kept in pieces, and a long one, kept in the table.
+    for (const std::string& name : {std::string("Hindi"), std::string(longFrom, 'H')}) {
+        for (const int times : {1, 2, 3, 4, 255, 256, 257, 258, 259, 514}) {
+            SCOPED_TRACE(std::to_string(times) + " times " + name);
+            std::vector<Entry> entries = {{5, "Urdu"}, {6, "Urdu"}};
+            for (int i = 0; i < times; ++i) {
+                entries.push_back({1 + i % 7, name});
+            }
+            const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
+            EXPECT_EQ(outcome.refusal, std::nullopt);
+            EXPECT_EQ(outcome.output, times == 2 ? name + "\nUrdu" : "Urdu\nUrdu");
         }
-        const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
-        EXPECT_EQ(outcome.refusal, std::nullopt);
-        EXPECT_EQ(outcome.output, times == 2 ? "Hindi\nUrdu" : "Urdu\nUrdu");
     }
 }
 
