@@ -155,13 +155,6 @@ WordIdList readWords(Input& input, Table& words, std::int64_t count,
     return ids;
 }
 
-// One line of a counted list of lines: the integer it starts with, and the
-// number in a word table of the name that follows it.
-struct CountAndName {
-    int count;
-    WordId name;
-};
-
 // The next `lines` lines of integer and name (none when `lines` is 0 or
 // less), each handed to `take(integer, name)` as it is read: for line i, the
 // integer `what` i, then the rest of its line, of which `name(rest, i)` makes
@@ -175,31 +168,6 @@ void forEachCountAndName(Input& input, std::int64_t lines, std::string_view what
         const int count = input.integer(what, line);
         take(count, name(input.restOfLine(), line));
     }
-}
-
-// The next `lines` lines of integer and name, as forEachCountAndName reads
-// them, as a list: for line i, the integer and the name's number in
-// `words`. The names are numbered in batches, for the speed that gives.
-template <class Table, class Name>
-LargeVector<CountAndName> readCountsAndNames(Input& input, Table& words, std::int64_t lines,
-                                             std::string_view what, Name name)
-{
-    LargeVector<CountAndName> read;
-    // A line holds at least a digit and the byte after it.
-    reserveFor(read, input, lines, 2);
-    reserveFor(words, input, lines, 2);
-    std::size_t named = 0;
-    WordBatch batch(words, 1, [&](std::span<const WordId> ids) {
-        for (const WordId id : ids) {
-            read[named++].name = id;
-        }
-    });
-    forEachCountAndName(input, lines, what, name, [&](int count, std::string_view line) {
-        read.push_back({count, 0});
-        batch.add(line);
-    });
-    batch.number();
-    return read;
 }
 
 } // namespace support

@@ -851,19 +851,15 @@ TEST(ReadWords, WordsThatOutgrowTheBatchBufferKeepTheWordsBeforeThem)
     }
 }
 
-TEST(ReadCountsAndNames, PairsEachCountWithItsNumberedName)
+TEST(ForEachCountAndName, HandsOnEachCountWithTheRestOfItsLine)
 {
     support::Input input("3 x\n4 y y\r\n5 x\n");
-    support::WordIds names;
-    const auto read = support::readCountsAndNames(
-        input, names, 3, "count", [](std::string_view rest, std::int64_t) { return rest; });
-    ASSERT_EQ(read.size(), 3U);
-    EXPECT_EQ(read[0].count, 3);
-    EXPECT_EQ(read[1].count, 4);
-    EXPECT_EQ(read[2].count, 5);
-    EXPECT_EQ(names[read[0].name], " x");
-    EXPECT_EQ(names[read[1].name], " y y");
-    EXPECT_EQ(read[2].name, read[0].name);
+    std::vector<std::pair<int, std::string>> read;
+    support::forEachCountAndName(
+        input, 3, "count", [](std::string_view rest, std::int64_t) { return rest; },
+        [&](int count, std::string_view name) { read.emplace_back(count, name); });
+    const std::vector<std::pair<int, std::string>> expected = {{3, " x"}, {4, " y y"}, {5, " x"}};
+    EXPECT_EQ(read, expected);
 }
 
 // The reader's eight-bytes-at-a-time search for a word's end splits text as
