@@ -7,8 +7,12 @@
 //         ordered by its last occurrence, latest first.
 
 #include "support/run.hpp"
-#include "support/words/id_set.hpp"
-#include "support/words/read.hpp"
+#include "support/words/hash.hpp"
+#include "support/words/partition.hpp"
+#include "support/words/positioned.hpp"
+
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -22,27 +26,47 @@ constexpr support::About about = {
     .exampleOutput = "\ny\nz\nx\n",
 };
 
-void run(support::Input& input, support::Output& output)
+// A word's tag in the pieces: where it stood, the later position kept, so
+// that each distinct word comes out of the pieces with its last one.
+struct LastPosition {
+    using Tag = support::PositionedWords::Position;
+    static void combine(Tag& first, const Tag& later)
+    {
+        first = later;
+    }
+};
+
+// The words of the input in pieces by hash (partition.hpp): `Hash` is a
+// parameter so that the tests can give every word the same hash value.
+template <class Hash>
+void latestFirst(support::Input& input, support::Output& output, const Hash& hash)
 {
     const int n = input.count("the word count n", 0);
 
-    // sorrend holds each word as its number in `names`, which keeps every
-    // distinct word once. It grows as the words arrive, so a count that the
-    // input does not back up costs nothing before the input runs out.
-    support::WordIds names;
-    const support::WordIdList sorrend = support::readWords(input, names, n, {"word"});
-
-    // Walking from the last word to the first meets every word first at its
-    // latest occurrence; users remembers which words are written already.
-    output << '\n';
-    support::IdSet users;
-    for (auto i = std::ssize(sorrend) - 1; i >= 0; --i) {
-        const support::WordId user = sorrend[static_cast<std::size_t>(i)];
-        if (!users.contains(user)) {
-            output << names[user] << '\n';
-            users.insert(user);
-        }
+    // users holds each distinct word once, with its last position, found
+    // piece by piece in the cache. It grows as the words arrive, so a count
+    // that the input does not back up costs nothing before the input runs
+    // out.
+    support::BasicWordPartition<Hash, LastPosition> users(
+        support::BasicWordPartition<Hash, LastPosition>::pieceBitsFor(input.bytesLeftAtMost()),
+        hash);
+    for (int i = 0; i < n; ++i) {
+        users.add(input.word("word", i + 1), static_cast<LastPosition::Tag>(i));
     }
+
+    // The pieces come out in hash order; sorrend puts each word at its last
+    // position, in bands of positions that fit the cache (positioned.hpp).
+    support::PositionedWords sorrend(static_cast<std::size_t>(n));
+    users.takePieces(
+        [&](std::string_view user, LastPosition::Tag last) { sorrend.add(last, user); });
+
+    output << '\n';
+    sorrend.takeLatestFirst([&](std::string_view user) { output << user << '\n'; });
+}
+
+void run(support::Input& input, support::Output& output)
+{
+    latestFirst(input, output, support::WordHash());
 }
 
 } // namespace

@@ -1,0 +1,142 @@
+// The positioned words against std::map: every word added handed back
+// once, latest position first, with positions in one band and in many,
+// dense and sparse, added in random order, and words long enough for the
+// packed long length and for a block of their own.
+
+#include "support/words/positioned.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Position = support::PositionedWords::Position;
+using ByPosition = std::map<Position, std::string, std::greater<>>;
+
+// The words handed back, in the order they came.
+std::vector<std::string> takenFrom(support::PositionedWords& words)
+{
+    std::vector<std::string> taken;
+    words.takeLatestFirst([&](std::string_view word) { taken.emplace_back(word); });
+    return taken;
+}
+
+// `expected`'s words added in a random order, then taken back.
+std::vector<std::string> addedAndTaken(std::size_t positions, const ByPosition& expected,
+                                       unsigned seed)
+{
+    std::vector<std::pair<Position, std::string>> added(expected.begin(), expected.end());
+    std::mt19937 random(seed);
+    std::shuffle(added.begin(), added.end(), random);
+    support::PositionedWords words(positions);
+    for (const auto& [position, word] : added) {
+        words.add(position, word);
+    }
+    return takenFrom(words);
+}
+
+// `count` bytes of `letter`, then `number` in decimal.
+std::string wordFor(char letter, std::size_t count, std::size_t number)
+{
+    std::string word(count, letter);
+    word += std::to_string(number);
+    return word;
+}
+
+std::vector<std::string> wordsOf(const ByPosition& expected)
+{
+    std::vector<std::string> words;
+    for (const auto& entry : expected) {
+        words.push_back(entry.second);
+    }
+    return words;
+}
+
+TEST(PositionedWords, BandBitsFollowThePositions)
+{
+    constexpr unsigned least = support::PositionedWords::leastBandBits;
+    constexpr unsigned most = support::PositionedWords::mostBandsBits;
+    struct Case {
+        std::size_t positions;
+        unsigned bits;
+    };
+    const std::size_t widest = std::size_t{1} << (least + most);
+    for (const Case c : {Case{0, least}, Case{1, least}, Case{std::size_t{1} << least, least},
+                         Case{(std::size_t{1} << least) + 1, least}, Case{widest, least},
+                         Case{widest + 1, least + 1}, Case{std::size_t{1} << 32U, 32 - most}}) {
+        EXPECT_EQ(support::PositionedWords::bandBitsFor(c.positions), c.bits) << c.positions;
+    }
+}
+
+TEST(PositionedWords, EveryPositionOnEachSideOfABandsEdge)
+{
+    constexpr std::size_t band = std::size_t{1} << support::PositionedWords::leastBandBits;
+    for (const std::size_t positions :
+         {std::size_t{1}, std::size_t{2}, band - 1, band, band + 1, 3 * band + 7}) {
+        ByPosition expected;
+        for (std::size_t at = 0; at < positions; ++at) {
+            expected[static_cast<Position>(at)] = wordFor('w', 1, at);
+        }
+        EXPECT_EQ(addedAndTaken(positions, expected, static_cast<unsigned>(positions)),
+                  wordsOf(expected))
+            << positions;
+    }
+}
+
+TEST(PositionedWords, SparsePositionsAndEmptyBands)
+{
+    constexpr std::size_t band = std::size_t{1} << support::PositionedWords::leastBandBits;
+    // The first and last of each band, one band left empty, and the
+    // lowest and highest positions of all.
+    const std::size_t positions = 5 * band;
+    ByPosition expected;
+    for (const std::size_t at :
+         {std::size_t{0}, band - 1, band, 2 * band - 1, 4 * band, 5 * band - 2, 5 * band - 1}) {
+        expected[static_cast<Position>(at)] = wordFor('x', at % 7, at);
+    }
+    EXPECT_EQ(addedAndTaken(positions, expected, 1), wordsOf(expected));
+
+    std::mt19937 random(2);
+    std::uniform_int_distribution<std::size_t> pick(0, positions - 1);
+    ByPosition scattered;
+    while (scattered.size() < band / 3) {
+        const std::size_t at = pick(random);
+        scattered[static_cast<Position>(at)] = wordFor('s', 1, at);
+    }
+    EXPECT_EQ(addedAndTaken(positions, scattered, 3), wordsOf(scattered));
+}
+
+TEST(PositionedWords, EmptyWordsAndWordsOfEveryLengthClass)
+{
+    // The empty word, short ones, each side of the long length byte, and
+    // a word longer than a whole block.
+    constexpr std::size_t longLength = support::packed::longLength;
+    const std::vector<std::size_t> lengths = {
+        0, 1, 7, longLength - 1, longLength, longLength + 1, 100'000};
+    ByPosition expected;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        expected[static_cast<Position>(3 * i + 1)] =
+            std::string(lengths[i], static_cast<char>('a' + i));
+    }
+    EXPECT_EQ(addedAndTaken(3 * lengths.size() + 2, expected, 4), wordsOf(expected));
+}
+
+TEST(PositionedWords, NothingAddedTakesNothing)
+{
+    for (const std::size_t positions : {std::size_t{0}, std::size_t{1}, std::size_t{100'000}}) {
+        support::PositionedWords words(positions);
+        EXPECT_TRUE(takenFrom(words).empty()) << positions;
+    }
+}
+
+} // namespace
