@@ -61,7 +61,7 @@ void latestFirst(support::Input& input, support::Output& output, const Hash& has
         [&](std::string_view user, LastPosition::Tag last) { sorrend.add(last, user); });
 
     output << '\n';
-    sorrend.takeLatestFirst([&](std::string_view user) { output << user << '\n'; });
+    sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
 }
 
 void run(support::Input& input, support::Output& output)

@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     micro::addIntegerBenchmarks();
     micro::addFindBenchmarks();
     micro::addPartitionBenchmarks();
+    micro::addPositionedBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -8,9 +8,10 @@
 //     add(position, word) ──band of the position──► band b: | block | block | ...
 //                                                     block: | position | len | bytes | ...
 //
-//     takeLatestFirst: band by band, latest first, the band's records into
-//       slots[latest - position], walked from the start ──► take(word)
-//       then the band's blocks given back
+//     writeLatestFirst: band by band, latest first, the band's records into
+//       slots[latest - position], walked from the start into the band's text
+//       (helper threads a few bands ahead) ──► write(text), in band order
+//       the blocks given back once every band is written
 //
 // The positions need not be dense: an empty band costs nothing, and a band
 // of few words is one walk over a cache-sized array. This is how
@@ -18,14 +19,18 @@
 // coming from the word pieces (partition.hpp) in the order of their hash.
 #pragma once
 
+#include "support/threads.hpp"
 #include "support/words/detail/blocks.hpp"
+#include "support/words/detail/bytes.hpp"
 #include "support/words/packed.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +41,7 @@ class PositionedWords {
     using Position = std::uint32_t;
 
     // Tuning. leastBandBits: a band of 2^14 positions has a direct array of
-    // 128 kB, and at most that many words. mostBands: bands written at once,
+    // 128 kB, and at most that many words. mostBandsBits: 2^12 bands written at once,
     // whose open blocks then take a few megabytes; beyond 2^26 positions the
     // bands grow instead. (bench/micro/positioned.cpp: positioned/*)
     static constexpr unsigned leastBandBits = 14;
@@ -67,44 +72,180 @@ class PositionedWords {
         packed::put(record + sizeof(Position), word);
     }
 
-    // `take(word)` for each word added, the latest position first. Each
-    // band's memory is given back once it is taken; the views last until
-    // `take` returns. Nothing is held afterwards.
-    template <class Take>
-    void takeLatestFirst(Take take)
+    // `write(text)` with the words added, latest position first, each
+    // followed by `end`, in a few texts of many words each. Bands are put
+    // in order on helper threads, a few ahead of the one being written; the
+    // texts last until `write` returns. The bands' memory goes back once
+    // the helpers are done: given back while they run, each block would
+    // cost every core that ran one a flush of its address cache (perf:
+    // the system's calls across cores, and its lock on the address space).
+    // Nothing is held afterwards.
+    template <class Write>
+    void writeLatestFirst(char end, Write write)
     {
-        const std::size_t width = std::size_t{1} << bandBits_;
-        std::vector<const char*> slots(std::min(width, positions_), nullptr);
-        for (std::size_t band = 0; band < bands_.size(); ++band) {
-            if (bands_[band].blocks().empty()) {
-                continue;
-            }
-            // The band's positions run down from `latest`; a slot's index
-            // is how far below it a record's position stands.
-            const std::size_t latest = positions_ - 1 - band * width;
-            std::size_t used = 0;
-            for (const detail::Block& block : bands_[band].blocks()) {
-                for (const char* record = block.begin(); record != block.end();) {
-                    Position position = 0;
-                    std::memcpy(&position, record, sizeof(Position));
-                    const std::size_t at = latest - position;
-                    slots[at] = record;
-                    used = std::max(used, at + 1);
-                    record += sizeof(Position) + packed::sizeFor(wordAt(record).size());
+        const unsigned helpers = helpersHere(bands_.size() / bandsPerHelper, mostHelpers);
+        Ring ring(2 * (std::size_t{helpers} + 1));
+        onThreads(helpers, [&](unsigned me) {
+            std::vector<const char*> slots(std::min(std::size_t{1} << bandBits_, positions_));
+            try {
+                if (me == 0) {
+                    writeInOrder(ring, slots, end, write);
+                } else {
+                    formatAhead(ring, slots, end);
                 }
+            } catch (...) {
+                ring.stop();
+                throw;
             }
-            for (std::size_t at = 0; at < used; ++at) {
-                if (slots[at] != nullptr) {
-                    take(wordAt(slots[at]));
-                    slots[at] = nullptr;
-                }
-            }
-            bands_[band] = detail::BlockList{}; // its blocks go back to the system
-        }
+        });
         bands_.clear();
     }
 
   private:
+    // A helper thread for every bandsPerHelper bands, at most mostHelpers:
+    // a thread's start and its fresh direct array cost about what putting
+    // a few bands in order does.
+    static constexpr std::size_t bandsPerHelper = 16;
+    static constexpr unsigned mostHelpers = 7;
+
+    // The bands between the threads: which is the next to put in order,
+    // which is the next to write, and a text for each of the next few,
+    // band b's in texts[b % size] once `ready` says b + 1. A thread that
+    // fails stops the others' waiting.
+    struct Text {
+        std::atomic<std::size_t> ready = 0;
+        std::vector<char> bytes;
+        std::size_t used = 0;
+    };
+
+    class Ring {
+      public:
+        static constexpr std::size_t gone = std::numeric_limits<std::size_t>::max();
+
+        explicit Ring(std::size_t size) : texts(size)
+        {
+        }
+
+        // Every wait ends: each value a thread may wait on is changed to
+        // one that no thread waits for, and no thread stores a value
+        // already seen.
+        void stop()
+        {
+            stopped.store(true);
+            written.store(gone);
+            written.notify_all();
+            for (Text& text : texts) {
+                text.ready.store(gone);
+                text.ready.notify_all();
+            }
+        }
+
+        // Waits until `value` is no longer `seen`; false once stopped.
+        [[nodiscard]] bool await(const std::atomic<std::size_t>& value, std::size_t seen) const
+        {
+            if (stopped.load()) {
+                return false;
+            }
+            value.wait(seen);
+            return !stopped.load();
+        }
+
+        std::vector<Text> texts;
+        std::atomic<std::size_t> next = 0;
+        std::atomic<std::size_t> written = 0;
+        std::atomic<bool> stopped = false;
+    };
+
+    // Writes band after band, putting in order itself any band that no
+    // helper has taken yet (all of them, where no helper could start).
+    template <class Write>
+    void writeInOrder(Ring& ring, std::vector<const char*>& slots, char end, Write& write)
+    {
+        for (std::size_t band = 0; band < bands_.size(); ++band) {
+            Text& text = ring.texts[band % ring.texts.size()];
+            std::size_t unclaimed = band;
+            if (ring.next.compare_exchange_strong(unclaimed, band + 1)) {
+                format(band, slots, end, text);
+            } else {
+                for (std::size_t seen = text.ready.load(); seen != band + 1;
+                     seen = text.ready.load()) {
+                    if (!ring.await(text.ready, seen)) {
+                        return;
+                    }
+                }
+            }
+            if (text.used != 0) {
+                write(std::string_view(text.bytes.data(), text.used));
+            }
+            ring.written.store(band + 1);
+            ring.written.notify_all();
+        }
+    }
+
+    // Takes the next band not yet taken and puts it in order, once its
+    // text is free, until every band is taken.
+    void formatAhead(Ring& ring, std::vector<const char*>& slots, char end)
+    {
+        for (;;) {
+            const std::size_t band = ring.next.fetch_add(1);
+            if (band >= bands_.size()) {
+                return;
+            }
+            for (std::size_t seen = ring.written.load(); seen + ring.texts.size() <= band;
+                 seen = ring.written.load()) {
+                if (!ring.await(ring.written, seen)) {
+                    return;
+                }
+            }
+            Text& text = ring.texts[band % ring.texts.size()];
+            format(band, slots, end, text);
+            text.ready.store(band + 1);
+            text.ready.notify_all();
+        }
+    }
+
+    // Band `band`'s words into `text`, latest first, each followed by
+    // `end`.
+    void format(std::size_t band, std::vector<const char*>& slots, char end, Text& text)
+    {
+        text.used = 0;
+        detail::BlockList& records = bands_[band];
+        if (records.blocks().empty()) {
+            return;
+        }
+        // The band's positions run down from `latest`; a slot's index is
+        // how far below it a record's position stands.
+        const std::size_t latest = positions_ - 1 - (band << bandBits_);
+        std::size_t used = 0;
+        std::size_t bytes = 0;
+        for (const detail::Block& block : records.blocks()) {
+            for (const char* record = block.begin(); record != block.end();) {
+                Position position = 0;
+                std::memcpy(&position, record, sizeof(Position));
+                const std::size_t at = latest - position;
+                const std::string_view word = wordAt(record);
+                slots[at] = record;
+                used = std::max(used, at + 1);
+                bytes += word.size() + 1;
+                record = word.data() + word.size();
+            }
+        }
+        if (text.bytes.size() < bytes) {
+            text.bytes.resize(std::max(bytes, 2 * text.bytes.size()));
+        }
+        char* out = text.bytes.data();
+        for (std::size_t at = 0; at < used; ++at) {
+            if (slots[at] != nullptr) {
+                const std::string_view word = wordAt(slots[at]);
+                detail::copyWord(out, word);
+                out[word.size()] = end;
+                out += word.size() + 1;
+                slots[at] = nullptr;
+            }
+        }
+        text.used = bytes;
+    }
+
     static std::string_view wordAt(const char* record)
     {
         return packed::wordAt(record + sizeof(Position));

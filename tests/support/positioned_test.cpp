@@ -23,11 +23,21 @@ namespace {
 using Position = support::PositionedWords::Position;
 using ByPosition = std::map<Position, std::string, std::greater<>>;
 
-// The words handed back, in the order they came.
+// The words written, in the order they came: the texts cut at each line
+// break, which no word here holds.
 std::vector<std::string> takenFrom(support::PositionedWords& words)
 {
+    std::string text;
+    words.writeLatestFirst('\n', [&](std::string_view part) {
+        EXPECT_FALSE(part.empty());
+        text += part;
+    });
     std::vector<std::string> taken;
-    words.takeLatestFirst([&](std::string_view word) { taken.emplace_back(word); });
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t line = text.find('\n', at);
+        taken.push_back(text.substr(at, line - at));
+        at = line + 1;
+    }
     return taken;
 }
 
