@@ -14,6 +14,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,46 @@ TEST(PositionedWords, SparsePositionsAndEmptyBands)
         scattered[static_cast<Position>(at)] = wordFor('s', 1, at);
     }
     EXPECT_EQ(addedAndTaken(positions, scattered, 3), wordsOf(scattered));
+}
+
+TEST(PositionedWords, ManyBandsOnHelperThreads)
+{
+    // Enough bands for helper threads, each band's text made a few bands
+    // ahead of the writing; every other band empty, so that texts of no
+    // words are skipped between full ones.
+    constexpr std::size_t band = std::size_t{1} << support::PositionedWords::leastBandBits;
+    const std::size_t positions = 64 * band + 5;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> pick(0, positions - 1);
+    ByPosition expected;
+    while (expected.size() < 20 * band) {
+        const std::size_t at = pick(random);
+        if (((positions - 1 - at) / band) % 2 == 0) {
+            expected[static_cast<Position>(at)] = wordFor('m', at % 5, at);
+        }
+    }
+    EXPECT_EQ(addedAndTaken(positions, expected, 6), wordsOf(expected));
+}
+
+TEST(PositionedWords, AFailedWriteStopsTheHelpers)
+{
+    // The writer fails at its third text, while helpers still wait for
+    // room: the failure comes out, and no thread is left waiting.
+    constexpr std::size_t band = std::size_t{1} << support::PositionedWords::leastBandBits;
+    const std::size_t positions = 64 * band;
+    support::PositionedWords words(positions);
+    for (std::size_t at = 0; at < positions; at += 7) {
+        words.add(static_cast<Position>(at), "w");
+    }
+    int texts = 0;
+    EXPECT_THROW(words.writeLatestFirst('\n',
+                                        [&](std::string_view /*text*/) {
+                                            if (++texts == 3) {
+                                                throw std::runtime_error("disk full");
+                                            }
+                                        }),
+                 std::runtime_error);
+    EXPECT_EQ(texts, 3);
 }
 
 TEST(PositionedWords, EmptyWordsAndWordsOfEveryLengthClass)
