@@ -8,10 +8,15 @@
 
 #include "support/run.hpp"
 #include "support/words/hash.hpp"
+#include "support/words/id_set.hpp"
 #include "support/words/partition.hpp"
 #include "support/words/positioned.hpp"
+#include "support/words/read.hpp"
+#include "support/words/table.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -36,20 +41,25 @@ struct LastPosition {
     }
 };
 
+// From an input of at least this many bytes a word, the words take one
+// table instead of the pieces: the pieces copy every occurrence and read it
+// back, which grows with the word's length, while a table's trip to memory
+// for each occurrence does not. (Long words of many repeats, 69 bytes a
+// word: the table about twice as fast; 25 bytes a word: the pieces as fast
+// or faster.)
+constexpr std::size_t longWordBytes = 64;
+
 // The words of the input in pieces by hash (partition.hpp): `Hash` is a
 // parameter so that the tests can give every word the same hash value.
 template <class Hash>
-void latestFirst(support::Input& input, support::Output& output, const Hash& hash)
+void inPieces(support::Input& input, support::Output& output, int n, const Hash& hash)
 {
-    const int n = input.count("the word count n", 0);
-
     // users holds each distinct word once, with its last position, found
     // piece by piece in the cache. It grows as the words arrive, so a count
     // that the input does not back up costs nothing before the input runs
     // out.
-    support::BasicWordPartition<Hash, LastPosition> users(
-        support::BasicWordPartition<Hash, LastPosition>::pieceBitsFor(input.bytesLeftAtMost()),
-        hash);
+    using Partition = support::BasicWordPartition<Hash, LastPosition>;
+    Partition users(Partition::pieceBitsFor(input.bytesLeftAtMost()), hash);
     for (int i = 0; i < n; ++i) {
         users.add(input.word("word", i + 1), static_cast<LastPosition::Tag>(i));
     }
@@ -62,6 +72,44 @@ void latestFirst(support::Input& input, support::Output& output, const Hash& has
 
     output << '\n';
     sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
+}
+
+// The words of the input numbered in one table, and the list of every
+// occurrence's number walked from the last.
+template <class Hash>
+void inOneTable(support::Input& input, support::Output& output, int n, const Hash& hash)
+{
+    // sorrend holds each word as its number in `names`, which keeps every
+    // distinct word once. It grows as the words arrive, so a count that the
+    // input does not back up costs nothing before the input runs out.
+    support::BasicWordIds<Hash> names(hash);
+    const support::WordIdList sorrend = support::readWords(input, names, n, {"word"});
+
+    // Walking from the last word to the first meets every word first at its
+    // latest occurrence; users remembers which words are written already.
+    output << '\n';
+    support::IdSet users;
+    for (auto i = std::ssize(sorrend) - 1; i >= 0; --i) {
+        const support::WordId user = sorrend[static_cast<std::size_t>(i)];
+        if (!users.contains(user)) {
+            output << names[user] << '\n';
+            users.insert(user);
+        }
+    }
+}
+
+// Long words take the one table, all others the pieces; where the input's
+// size cannot be known (a pipe), the pieces.
+template <class Hash>
+void latestFirst(support::Input& input, support::Output& output, const Hash& hash)
+{
+    const int n = input.count("the word count n", 0);
+    const std::optional<std::size_t> bytes = input.bytesLeftAtMost();
+    if (n > 0 && bytes && *bytes / static_cast<std::size_t>(n) >= longWordBytes) {
+        inOneTable(input, output, n, hash);
+    } else {
+        inPieces(input, output, n, hash);
+    }
 }
 
 void run(support::Input& input, support::Output& output)

@@ -2,7 +2,8 @@
 // position: on inputs on each side of the size from which the words are
 // spread into pieces, from a pipe, whose size cannot be known, with repeats
 // of recent words that the front table takes in, with more words than one
-// band of positions holds, and with words that share one hash value.
+// band of positions holds, on each side of the word length from which one
+// table takes the words, and with words that share one hash value.
 
 #include "recent-users.cpp"
 
@@ -123,8 +124,38 @@ TEST(RecentUsers, RepeatsOfRecentWordsInTheFrontTable)
     }
 }
 
+// `count` words of `length` bytes each, from few enough distinct ones that
+// most come again, so that each line of the input is length + 1 bytes.
+std::vector<std::string> longWords(std::size_t count, std::size_t length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pickByte('a', 'c');
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string word(length - 4, 'p');
+        for (std::size_t at = 0; at < 4; ++at) {
+            word += static_cast<char>(pickByte(random));
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(RecentUsers, OnEachSideOfTheLongWordsBytes)
+{
+    // The input's bytes after n over n: longWordBytes takes the one table,
+    // a byte fewer the pieces.
+    for (const std::size_t length : {longWordBytes - 2, longWordBytes - 1}) {
+        const std::vector<std::string> words = longWords(3'000, length, 5);
+        const support::Outcome outcome = support::runInMemory(run, inputOf(words));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithAMap(words)) << length;
+    }
+}
+
 // Every word the same hash value: one piece, one front slot, and every
-// probe a collision, which only the bytes tell apart.
+// probe a collision, which only the bytes tell apart; in the pieces and in
+// the one table.
 struct OneValue {
     std::uint64_t operator()(std::string_view /*word*/) const
     {
@@ -134,14 +165,16 @@ struct OneValue {
 
 TEST(RecentUsers, WordsOfOneHashValue)
 {
-    const std::vector<std::string> words = randomWords(6'000, 11, true);
-    const support::Outcome outcome = support::runInMemory(
-        [](support::Input& input, support::Output& output) {
-            latestFirst(input, output, OneValue());
-        },
-        inputOf(words));
-    ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-    EXPECT_EQ(outcome.output, answerWithAMap(words));
+    for (const std::vector<std::string>& words :
+         {randomWords(6'000, 11, true), longWords(300, longWordBytes + 10, 12)}) {
+        const support::Outcome outcome = support::runInMemory(
+            [](support::Input& input, support::Output& output) {
+                latestFirst(input, output, OneValue());
+            },
+            inputOf(words));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithAMap(words)) << words.front().size();
+    }
 }
 
 TEST(RecentUsers, FromAPipeOfUnknownSize)
