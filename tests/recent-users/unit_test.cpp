@@ -10,10 +10,10 @@
 #include "support/in_memory.hpp"
 #include "support/words/partition.hpp"
 #include "support/words/positioned.hpp"
+#include "tests/support/descriptors.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,8 +23,6 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -181,24 +179,16 @@ TEST(RecentUsers, FromAPipeOfUnknownSize)
 {
     const std::vector<std::string> words = randomWords(200'000, 9);
     const std::string input = inputOf(words);
-    std::array<int, 2> ends{};
-    ASSERT_EQ(::pipe(ends.data()), 0);
+    testfd::Pipe pipe;
     // The writer on a thread of its own, since the pipe holds less.
     std::thread writer([&] {
-        for (std::size_t at = 0; at < input.size();) {
-            const ssize_t wrote = ::write(ends[1], input.data() + at, input.size() - at);
-            if (wrote <= 0) {
-                break;
-            }
-            at += static_cast<std::size_t>(wrote);
-        }
-        ::close(ends[1]);
+        EXPECT_TRUE(testfd::writeAll(pipe.writeEnd(), input));
+        pipe.closeWriteEnd();
     });
-    support::Input reader(ends[0]);
+    support::Input reader(pipe.readEnd());
     EXPECT_FALSE(reader.bytesLeftAtMost());
     const support::Outcome outcome = support::runInMemory(run, reader);
     writer.join();
-    ::close(ends[0]);
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
     EXPECT_EQ(outcome.output, answerWithAMap(words));
 }
