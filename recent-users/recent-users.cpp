@@ -41,13 +41,24 @@ struct LastPosition {
     }
 };
 
-// From an input of at least this many bytes a word, the words take one
-// table instead of the pieces: the pieces copy every occurrence and read it
-// back, which grows with the word's length, while a table's trip to memory
-// for each occurrence does not. (Long words of many repeats, 69 bytes a
-// word: the table about twice as fast; 25 bytes a word: the pieces as fast
-// or faster.)
+// Which way the words go: one table for all of them, or the pieces. Up to
+// tableWordsAtMost words, the table of them all fits the last cache, and it
+// takes each word at less cost than the pieces, which copy every occurrence
+// and read it back. Beyond that, the table costs a trip to memory for each
+// new word and the pieces win, except where the words are long: the copies
+// grow with the words' length and the table's trips do not. A pipe's bytes
+// cannot be known. (Measured, the pieces' time over the table's: at 10^6
+// words 1.05-1.25 on typical, distinct and short words, 1.5 on words of 25
+// bytes, 0.75 on a few recent words repeated; at 10^7 words 0.6-0.9, and
+// 1.5 on words of 69 bytes.)
+constexpr int tableWordsAtMost = 1 << 20;
 constexpr std::size_t longWordBytes = 64;
+
+bool takesOneTable(int n, std::optional<std::size_t> bytes)
+{
+    return n <= tableWordsAtMost ||
+           (bytes && *bytes / static_cast<std::size_t>(n) >= longWordBytes);
+}
 
 // The words of the input in pieces by hash (partition.hpp): `Hash` is a
 // parameter so that the tests can give every word the same hash value.
@@ -98,23 +109,14 @@ void inOneTable(support::Input& input, support::Output& output, int n, const Has
     }
 }
 
-// Long words take the one table, all others the pieces; where the input's
-// size cannot be known (a pipe), the pieces.
-template <class Hash>
-void latestFirst(support::Input& input, support::Output& output, const Hash& hash)
-{
-    const int n = input.count("the word count n", 0);
-    const std::optional<std::size_t> bytes = input.bytesLeftAtMost();
-    if (n > 0 && bytes && *bytes / static_cast<std::size_t>(n) >= longWordBytes) {
-        inOneTable(input, output, n, hash);
-    } else {
-        inPieces(input, output, n, hash);
-    }
-}
-
 void run(support::Input& input, support::Output& output)
 {
-    latestFirst(input, output, support::WordHash());
+    const int n = input.count("the word count n", 0);
+    if (takesOneTable(n, input.bytesLeftAtMost())) {
+        inOneTable(input, output, n, support::WordHash());
+    } else {
+        inPieces(input, output, n, support::WordHash());
+    }
 }
 
 } // namespace

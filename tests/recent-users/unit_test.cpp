@@ -2,8 +2,9 @@
 // position: on inputs on each side of the size from which the words are
 // spread into pieces, from a pipe, whose size cannot be known, with repeats
 // of recent words that the front table takes in, with more words than one
-// band of positions holds, on each side of the word length from which one
-// table takes the words, and with words that share one hash value.
+// band of positions holds, and with words that share one hash value; the
+// one table on the same inputs; and which way a count and size of input
+// take, on each side of each limit.
 
 #include "recent-users.cpp"
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -78,6 +80,56 @@ std::string answerWithAMap(const std::vector<std::string>& words)
     return text;
 }
 
+// The whole program with the words taken one way, whatever their count.
+template <class Hash>
+void inPiecesWith(support::Input& input, support::Output& output)
+{
+    inPieces(input, output, input.count("the word count n", 0), Hash());
+}
+
+template <class Hash>
+void inOneTableWith(support::Input& input, support::Output& output)
+{
+    inOneTable(input, output, input.count("the word count n", 0), Hash());
+}
+
+TEST(RecentUsers, WhichWayTheWordsGo)
+{
+    constexpr int most = tableWordsAtMost;
+    constexpr auto many = static_cast<std::size_t>(most) + 1;
+    struct Case {
+        int n;
+        std::optional<std::size_t> bytes;
+        bool oneTable;
+    };
+    for (const Case c :
+         {Case{0, 0, true}, Case{most, std::nullopt, true}, Case{most, 9 * many, true},
+          Case{most + 1, std::nullopt, false}, Case{most + 1, 9 * many, false},
+          Case{most + 1, longWordBytes * many - 1, false},
+          Case{most + 1, longWordBytes * many, true}, Case{2'000'000'000, 12, false}}) {
+        EXPECT_EQ(takesOneTable(c.n, c.bytes), c.oneTable) << c.n << " " << c.bytes.value_or(0);
+    }
+}
+
+TEST(RecentUsers, OnEachSideOfTheTablesWords)
+{
+    // The whole program at the most words one table takes, and one more,
+    // which the pieces take: a few thousand distinct words, repeated out of
+    // their order.
+    for (const int count : {tableWordsAtMost, tableWordsAtMost + 1}) {
+        std::vector<std::string> words;
+        words.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            std::string word = "v";
+            word += std::to_string(static_cast<std::size_t>(i) * 7919 % 5003);
+            words.push_back(word);
+        }
+        const support::Outcome outcome = support::runInMemory(run, inputOf(words));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithAMap(words)) << count;
+    }
+}
+
 TEST(RecentUsers, OnEachSideOfThePieceSize)
 {
     using Partition = support::BasicWordPartition<support::WordHash, LastPosition>;
@@ -89,7 +141,8 @@ TEST(RecentUsers, OnEachSideOfThePieceSize)
         const std::string input = inputOf(words);
         const unsigned bits = Partition::pieceBitsFor(input.size());
         EXPECT_EQ(bits, bytes < piece ? 0U : bytes < 2 * piece ? 1U : 3U) << input.size();
-        const support::Outcome outcome = support::runInMemory(run, input);
+        const support::Outcome outcome =
+            support::runInMemory(inPiecesWith<support::WordHash>, input);
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
         EXPECT_EQ(outcome.output, answerWithAMap(words)) << bytes;
     }
@@ -106,7 +159,8 @@ TEST(RecentUsers, OnEachSideOfABandOfPositions)
             word += std::to_string(i % 3 == 2 ? i / 2 : i);
             words.push_back(word);
         }
-        const support::Outcome outcome = support::runInMemory(run, inputOf(words));
+        const support::Outcome outcome =
+            support::runInMemory(inPiecesWith<support::WordHash>, inputOf(words));
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
         EXPECT_EQ(outcome.output, answerWithAMap(words)) << count;
     }
@@ -116,38 +170,12 @@ TEST(RecentUsers, RepeatsOfRecentWordsInTheFrontTable)
 {
     for (const std::size_t bytes : {std::size_t{5'000}, std::size_t{3'000'000}}) {
         const std::vector<std::string> words = randomWords(bytes, 7, true);
-        const support::Outcome outcome = support::runInMemory(run, inputOf(words));
-        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-        EXPECT_EQ(outcome.output, answerWithAMap(words)) << bytes;
-    }
-}
-
-// `count` words of `length` bytes each, from few enough distinct ones that
-// most come again, so that each line of the input is length + 1 bytes.
-std::vector<std::string> longWords(std::size_t count, std::size_t length, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pickByte('a', 'c');
-    std::vector<std::string> words;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string word(length - 4, 'p');
-        for (std::size_t at = 0; at < 4; ++at) {
-            word += static_cast<char>(pickByte(random));
+        for (const support::Program way :
+             {inPiecesWith<support::WordHash>, inOneTableWith<support::WordHash>, run}) {
+            const support::Outcome outcome = support::runInMemory(way, inputOf(words));
+            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+            EXPECT_EQ(outcome.output, answerWithAMap(words)) << bytes;
         }
-        words.push_back(word);
-    }
-    return words;
-}
-
-TEST(RecentUsers, OnEachSideOfTheLongWordsBytes)
-{
-    // The input's bytes after n over n: longWordBytes takes the one table,
-    // a byte fewer the pieces.
-    for (const std::size_t length : {longWordBytes - 2, longWordBytes - 1}) {
-        const std::vector<std::string> words = longWords(3'000, length, 5);
-        const support::Outcome outcome = support::runInMemory(run, inputOf(words));
-        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-        EXPECT_EQ(outcome.output, answerWithAMap(words)) << length;
     }
 }
 
@@ -163,15 +191,11 @@ struct OneValue {
 
 TEST(RecentUsers, WordsOfOneHashValue)
 {
-    for (const std::vector<std::string>& words :
-         {randomWords(6'000, 11, true), longWords(300, longWordBytes + 10, 12)}) {
-        const support::Outcome outcome = support::runInMemory(
-            [](support::Input& input, support::Output& output) {
-                latestFirst(input, output, OneValue());
-            },
-            inputOf(words));
+    const std::vector<std::string> words = randomWords(6'000, 11, true);
+    for (const support::Program way : {inPiecesWith<OneValue>, inOneTableWith<OneValue>}) {
+        const support::Outcome outcome = support::runInMemory(way, inputOf(words));
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-        EXPECT_EQ(outcome.output, answerWithAMap(words)) << words.front().size();
+        EXPECT_EQ(outcome.output, answerWithAMap(words));
     }
 }
 
@@ -187,7 +211,7 @@ TEST(RecentUsers, FromAPipeOfUnknownSize)
     });
     support::Input reader(pipe.readEnd());
     EXPECT_FALSE(reader.bytesLeftAtMost());
-    const support::Outcome outcome = support::runInMemory(run, reader);
+    const support::Outcome outcome = support::runInMemory(inPiecesWith<support::WordHash>, reader);
     writer.join();
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
     EXPECT_EQ(outcome.output, answerWithAMap(words));
