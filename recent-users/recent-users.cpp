@@ -7,8 +7,17 @@
 //         ordered by its last occurrence, latest first.
 
 #include "support/run.hpp"
+#include "support/words/hash.hpp"
 #include "support/words/id_set.hpp"
+#include "support/words/partition.hpp"
+#include "support/words/positioned.hpp"
 #include "support/words/read.hpp"
+#include "support/words/table.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -22,14 +31,69 @@ constexpr support::About about = {
     .exampleOutput = "\ny\nz\nx\n",
 };
 
-void run(support::Input& input, support::Output& output)
-{
-    const int n = input.count("the word count n", 0);
+// A word's tag in the pieces: where it stood, the later position kept, so
+// that each distinct word comes out of the pieces with its last one.
+struct LastPosition {
+    using Tag = support::PositionedWords::Position;
+    static void combine(Tag& first, const Tag& later)
+    {
+        first = later;
+    }
+};
 
+// Which way the words go: one table for all of them, or the pieces. Up to
+// tableWordsAtMost words, the table of them all fits the last cache, and it
+// takes each word at less cost than the pieces, which copy every occurrence
+// and read it back. Beyond that, the table costs a trip to memory for each
+// new word and the pieces win, except where the words are long: the copies
+// grow with the words' length and the table's trips do not. A pipe's bytes
+// cannot be known. (Measured, the pieces' time over the table's: at 10^6
+// words 1.05-1.25 on typical, distinct and short words, 1.5 on words of 25
+// bytes, 0.75 on a few recent words repeated; at 10^7 words 0.6-0.9, and
+// 1.5 on words of 69 bytes.)
+constexpr int tableWordsAtMost = 1 << 20;
+constexpr std::size_t longWordBytes = 64;
+
+bool takesOneTable(int n, std::optional<std::size_t> bytes)
+{
+    return n <= tableWordsAtMost ||
+           (bytes && *bytes / static_cast<std::size_t>(n) >= longWordBytes);
+}
+
+// The words of the input in pieces by hash (partition.hpp): `Hash` is a
+// parameter so that the tests can give every word the same hash value.
+template <class Hash>
+void inPieces(support::Input& input, support::Output& output, int n, const Hash& hash)
+{
+    // users holds each distinct word once, with its last position, found
+    // piece by piece in the cache. It grows as the words arrive, so a count
+    // that the input does not back up costs nothing before the input runs
+    // out.
+    using Partition = support::BasicWordPartition<Hash, LastPosition>;
+    Partition users(Partition::pieceBitsFor(input.bytesLeftAtMost()), hash);
+    for (int i = 0; i < n; ++i) {
+        users.add(input.word("word", i + 1), static_cast<LastPosition::Tag>(i));
+    }
+
+    // The pieces come out in hash order; sorrend puts each word at its last
+    // position, in bands of positions that fit the cache (positioned.hpp).
+    support::PositionedWords sorrend(static_cast<std::size_t>(n));
+    users.takePieces(
+        [&](std::string_view user, LastPosition::Tag last) { sorrend.add(last, user); });
+
+    output << '\n';
+    sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
+}
+
+// The words of the input numbered in one table, and the list of every
+// occurrence's number walked from the last.
+template <class Hash>
+void inOneTable(support::Input& input, support::Output& output, int n, const Hash& hash)
+{
     // sorrend holds each word as its number in `names`, which keeps every
     // distinct word once. It grows as the words arrive, so a count that the
     // input does not back up costs nothing before the input runs out.
-    support::WordIds names;
+    support::BasicWordIds<Hash> names(hash);
     const support::WordIdList sorrend = support::readWords(input, names, n, {"word"});
 
     // Walking from the last word to the first meets every word first at its
@@ -42,6 +106,16 @@ void run(support::Input& input, support::Output& output)
             output << names[user] << '\n';
             users.insert(user);
         }
+    }
+}
+
+void run(support::Input& input, support::Output& output)
+{
+    const int n = input.count("the word count n", 0);
+    if (takesOneTable(n, input.bytesLeftAtMost())) {
+        inOneTable(input, output, n, support::WordHash());
+    } else {
+        inPieces(input, output, n, support::WordHash());
     }
 }
 

@@ -47,5 +47,6 @@ void addIntegerBenchmarks();
 void addFindBenchmarks();
 void addPartitionBenchmarks();
 void addTagBenchmarks();
+void addPositionedBenchmarks();
 
 } // namespace micro

@@ -112,6 +112,7 @@ int main(int argc, char** argv)
     micro::addFindBenchmarks();
     micro::addPartitionBenchmarks();
     micro::addTagBenchmarks();
+    micro::addPositionedBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
