@@ -73,6 +73,12 @@ class Block {
         return at;
     }
 
+    // Gives back the last `bytes` bytes taken, which the block holds.
+    void giveBack(std::size_t bytes)
+    {
+        used_ -= bytes;
+    }
+
   private:
     char* bytes_;
     std::size_t used_ = 0;
@@ -99,6 +105,14 @@ class BlockList {
             std::min(blockSize, firstBlock << std::min<std::size_t>(blocks_.size(), 8));
         blocks_.emplace_back(std::max(size, bytes));
         return blocks_.back().take(bytes);
+    }
+
+    // Gives back the last `bytes` bytes of the last room made, which is
+    // still at the end of the last block: room taken for a record that
+    // turns out not to be wanted.
+    void giveBack(std::size_t bytes)
+    {
+        blocks_.back().giveBack(bytes);
     }
 
     // The blocks, in the order they were filled.
