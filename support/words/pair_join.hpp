@@ -263,7 +263,8 @@ class BasicPairJoin {
                     slot = {tag, static_cast<std::uint32_t>(distinct_.size())};
                     return distinct_.size() - 1;
                 }
-                if (slot.tag == tag && detail::sameWord(wordIn(distinct_[slot.numberPlusOne - 1]), word)) {
+                if (slot.tag == tag &&
+                    detail::sameWord(wordIn(distinct_[slot.numberPlusOne - 1]), word)) {
                     return slot.numberPlusOne - 1;
                 }
             }
@@ -277,7 +278,8 @@ class BasicPairJoin {
                 if (slot.numberPlusOne == 0) {
                     return false;
                 }
-                if (slot.tag == tag && detail::sameWord(wordIn(distinct_[slot.numberPlusOne - 1]), word)) {
+                if (slot.tag == tag &&
+                    detail::sameWord(wordIn(distinct_[slot.numberPlusOne - 1]), word)) {
                     return true;
                 }
             }
