@@ -82,7 +82,7 @@ class BasicPairJoin {
         ++pairs_;
         pendingHash_ = hash_(word);
         pending_ = &pieceOf(pendingHash_);
-        pendingRecord_ = put(pending_->firsts, word, pendingHash_);
+        pendingRecord_ = put<firstHeader>(pending_->firsts, word, pendingHash_);
         ++pending_->firstCount;
     }
 
@@ -93,16 +93,16 @@ class BasicPairJoin {
     {
         const std::uint64_t hash = hash_(word);
         FrontSlot& front = front_[frontSlotOf(pendingHash_, hash)];
-        const std::string_view first = wordIn(pendingRecord_);
+        const std::string_view first = wordIn<firstHeader>(pendingRecord_);
         if (front.first != nullptr && front.firstHash == pendingHash_ && front.secondHash == hash &&
-            detail::sameWord(wordIn(front.second), word) &&
-            detail::sameWord(wordIn(front.first), first)) {
-            pending_->firsts.giveBack(recordSize(first.size()));
+            detail::sameWord(wordIn<secondHeader>(front.second), word) &&
+            detail::sameWord(wordIn<firstHeader>(front.first), first)) {
+            pending_->firsts.giveBack(recordSize<firstHeader>(first.size()));
             --pending_->firstCount;
             --pairs_;
             return;
         }
-        char* const record = put(pieceOf(hash).seconds, word, hash);
+        char* const record = put<secondHeader>(pieceOf(hash).seconds, word, hash);
         front = {pendingHash_, hash, pendingRecord_, record};
     }
 
@@ -132,14 +132,15 @@ class BasicPairJoin {
         std::vector<char> chosen;
         for (Piece& piece : pieces_) {
             chosen.assign(piece.distinct, 0);
-            forEachRecord(piece.firsts, [&](const char* record, std::string_view word) {
-                const std::uint32_t pair = pairOf(record);
-                const std::uint32_t number = detail::load32(record + pairBytes);
-                if ((joined[pair / 64] >> (pair % 64) & 1U) != 0 && chosen[number] == 0) {
-                    chosen[number] = 1;
-                    take(word);
-                }
-            });
+            forEachRecord<firstHeader>(
+                piece.firsts, [&](const char* record, std::string_view word) {
+                    const std::uint32_t pair = pairOf(record);
+                    const std::uint32_t number = detail::load32(record + pairBytes);
+                    if ((joined[pair / 64] >> (pair % 64) & 1U) != 0 && chosen[number] == 0) {
+                        chosen[number] = 1;
+                        take(word);
+                    }
+                });
             piece = Piece{}; // its blocks go back to the system
         }
         pairs_ = 0;
@@ -153,17 +154,21 @@ class BasicPairJoin {
         std::size_t distinct = 0; // the piece's distinct first words, once step 1 counts them
     };
 
-    // A record: its pair's index, the word's tag (the hash's low half; in
-    // a first word's record, once step 1 has numbered it, its number among
-    // the piece's distinct first words), then the word packed (packed.hpp).
-    // The tag spares step 1 hashing the word again; the number spares step
-    // 2 any table.
+    // A record: its pair's index, then the word packed (packed.hpp); a
+    // first word's record holds its tag between (the hash's low half, and
+    // once step 1 has numbered it, its number among the piece's distinct
+    // first words). The tag spares step 1 hashing the word again, and the
+    // number spares step 2 any table; a second word is hashed again in
+    // step 1, on the helper threads, which costs less than the 4 bytes of
+    // fresh memory a pair that its tag would take.
     static constexpr std::size_t pairBytes = sizeof(std::uint32_t);
-    static constexpr std::size_t headerBytes = 2 * sizeof(std::uint32_t);
+    static constexpr std::size_t firstHeader = 2 * sizeof(std::uint32_t);
+    static constexpr std::size_t secondHeader = sizeof(std::uint32_t);
 
+    template <std::size_t header>
     static std::string_view wordIn(const char* record)
     {
-        return packed::wordAt(record + headerBytes);
+        return packed::wordAt(record + header);
     }
 
     static std::uint32_t tagIn(const char* record)
@@ -176,23 +181,24 @@ class BasicPairJoin {
         return detail::load32(record);
     }
 
-    // Calls `visit(record, word)` for each record of `list`, in the order
-    // they were added.
-    template <class Visit>
+    template <std::size_t header>
+    static constexpr std::size_t recordSize(std::size_t length)
+    {
+        return header + packed::sizeFor(length);
+    }
+
+    // Calls `visit(record, word)` for each record of `list`, whose records
+    // have headers of `header` bytes, in the order they were added.
+    template <std::size_t header, class Visit>
     static void forEachRecord(const detail::BlockList& list, Visit visit)
     {
         for (const detail::Block& block : list.blocks()) {
             for (char* record = block.begin(); record != block.end();) {
-                const std::string_view word = wordIn(record);
+                const std::string_view word = wordIn<header>(record);
                 visit(record, word);
-                record += recordSize(word.size());
+                record += recordSize<header>(word.size());
             }
         }
-    }
-
-    static constexpr std::size_t recordSize(std::size_t length)
-    {
-        return headerBytes + packed::sizeFor(length);
     }
 
     Piece& pieceOf(std::uint64_t hash)
@@ -202,12 +208,15 @@ class BasicPairJoin {
 
     // A record of `word`, of hash `hash`, for the pair started last, at the
     // end of `list`.
+    template <std::size_t header>
     char* put(detail::BlockList& list, std::string_view word, std::uint64_t hash) const
     {
-        char* const record = list.room(recordSize(word.size()));
+        char* const record = list.room(recordSize<header>(word.size()));
         detail::store(record, static_cast<std::uint32_t>(pairs_ - 1));
-        detail::store(record + pairBytes, static_cast<std::uint32_t>(hash));
-        packed::put(record + headerBytes, word);
+        if constexpr (header == firstHeader) {
+            detail::store(record + pairBytes, static_cast<std::uint32_t>(hash));
+        }
+        packed::put(record + header, word);
         return record;
     }
 
@@ -264,7 +273,8 @@ class BasicPairJoin {
                     return distinct_.size() - 1;
                 }
                 if (slot.tag == tag &&
-                    detail::sameWord(wordIn(distinct_[slot.numberPlusOne - 1]), word)) {
+                    detail::sameWord(wordIn<firstHeader>(distinct_[slot.numberPlusOne - 1]),
+                                     word)) {
                     return slot.numberPlusOne - 1;
                 }
             }
@@ -279,7 +289,8 @@ class BasicPairJoin {
                     return false;
                 }
                 if (slot.tag == tag &&
-                    detail::sameWord(wordIn(distinct_[slot.numberPlusOne - 1]), word)) {
+                    detail::sameWord(wordIn<firstHeader>(distinct_[slot.numberPlusOne - 1]),
+                                     word)) {
                     return true;
                 }
             }
@@ -316,11 +327,11 @@ class BasicPairJoin {
     // replaced by its word's number; then each pair whose second word is
     // one of them gets its bit in `joined`, set atomically where other
     // threads set bits too.
-    static void findSeconds(Piece& piece, Table& table, std::vector<std::uint64_t>& joined,
-                            bool shared)
+    void findSeconds(Piece& piece, Table& table, std::vector<std::uint64_t>& joined,
+                     bool shared) const
     {
         table.clear(piece.firstCount);
-        forEachRecord(piece.firsts, [&](char* record, std::string_view word) {
+        forEachRecord<firstHeader>(piece.firsts, [&](char* record, std::string_view word) {
             const std::size_t number = table.intern(record, word, tagIn(record));
             detail::store(record + pairBytes, static_cast<std::uint32_t>(number));
         });
@@ -328,8 +339,8 @@ class BasicPairJoin {
         if (table.size() == 0) {
             return;
         }
-        forEachRecord(piece.seconds, [&](const char* record, std::string_view word) {
-            if (table.contains(word, tagIn(record))) {
+        forEachRecord<secondHeader>(piece.seconds, [&](const char* record, std::string_view word) {
+            if (table.contains(word, static_cast<std::uint32_t>(hash_(word)))) {
                 const std::uint32_t pair = pairOf(record);
                 const std::uint64_t bit = std::uint64_t{1} << (pair % 64);
                 if (shared) {
