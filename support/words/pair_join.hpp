@@ -129,18 +129,17 @@ class BasicPairJoin {
                 findSeconds(pieces_[piece], table, joined, helpers > 0);
             }
         });
-        std::vector<char> chosen;
+        next = 0;
+        onThreads(helpers, [&](unsigned /*me*/) {
+            std::vector<char> marks;
+            for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
+                chooseFirsts(pieces_[piece], joined, marks);
+            }
+        });
         for (Piece& piece : pieces_) {
-            chosen.assign(piece.distinct, 0);
-            forEachRecord<firstHeader>(
-                piece.firsts, [&](const char* record, std::string_view word) {
-                    const std::uint32_t pair = pairOf(record);
-                    const std::uint32_t number = detail::load32(record + pairBytes);
-                    if ((joined[pair / 64] >> (pair % 64) & 1U) != 0 && chosen[number] == 0) {
-                        chosen[number] = 1;
-                        take(word);
-                    }
-                });
+            for (const char* record : piece.chosen) {
+                take(wordIn<firstHeader>(record));
+            }
             piece = Piece{}; // its blocks go back to the system
         }
         pairs_ = 0;
@@ -152,6 +151,7 @@ class BasicPairJoin {
         detail::BlockList seconds;
         std::size_t firstCount = 0;
         std::size_t distinct = 0; // the piece's distinct first words, once step 1 counts them
+        std::vector<const char*> chosen; // a record of each word step 2 chose
     };
 
     // A record: its pair's index, then the word packed (packed.hpp); a
@@ -350,6 +350,24 @@ class BasicPairJoin {
                 }
             }
         });
+    }
+
+    // Step 2 for `piece`: a record of each distinct first word of the
+    // piece whose pair, or one of its pairs, has its bit in `joined`, into
+    // the piece's chosen records; `marks` is room for the words met.
+    static void chooseFirsts(Piece& piece, const std::vector<std::uint64_t>& joined,
+                             std::vector<char>& marks)
+    {
+        marks.assign(piece.distinct, 0);
+        forEachRecord<firstHeader>(
+            piece.firsts, [&](const char* record, std::string_view /*word*/) {
+                const std::uint32_t pair = pairOf(record);
+                const std::uint32_t number = detail::load32(record + pairBytes);
+                if ((joined[pair / 64] >> (pair % 64) & 1U) != 0 && marks[number] == 0) {
+                    marks[number] = 1;
+                    piece.chosen.push_back(record);
+                }
+            });
     }
 
     [[noreturn, gnu::cold, gnu::noinline]] static void refuseMore()
