@@ -40,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -140,15 +141,67 @@ class BasicPairJoin {
             for (const char* record : piece.chosen) {
                 take(wordIn<firstHeader>(record));
             }
-            piece = Piece{}; // its blocks go back to the system
         }
+        pieces_.assign(pieces_.size(), Piece{});
+        regions_ = detail::BlockRegions{}; // every block goes back to the system at once
         pairs_ = 0;
     }
 
   private:
+    // Records appended in blocks of `regions_`, each record whole in one
+    // block.
+    class RecordList {
+      public:
+        static constexpr std::size_t blockSize = std::size_t{1} << 16U;
+
+        char* room(detail::BlockRegions& regions, std::size_t bytes)
+        {
+            if (static_cast<std::size_t>(end_ - at_) < bytes) {
+                startBlock(regions, bytes);
+            }
+            char* const at = at_;
+            at_ += bytes;
+            return at;
+        }
+
+        // Gives back the last `bytes` bytes of the last room made.
+        void giveBack(std::size_t bytes)
+        {
+            at_ -= bytes;
+        }
+
+        // Calls `visit(begin, end)` for the bytes taken in each block, in
+        // the order they were filled.
+        template <class Visit>
+        void forEachBlock(Visit visit) const
+        {
+            for (const auto& [begin, end] : full_) {
+                visit(begin, end);
+            }
+            visit(begin_, at_);
+        }
+
+      private:
+        void startBlock(detail::BlockRegions& regions, std::size_t bytes)
+        {
+            if (begin_ != nullptr) {
+                full_.emplace_back(begin_, at_);
+            }
+            const std::size_t size = std::max(blockSize, bytes);
+            begin_ = regions.block(size);
+            at_ = begin_;
+            end_ = begin_ + size;
+        }
+
+        std::vector<std::pair<char*, char*>> full_;
+        char* begin_ = nullptr;
+        char* at_ = nullptr;
+        char* end_ = nullptr;
+    };
+
     struct Piece {
-        detail::BlockList firsts;
-        detail::BlockList seconds;
+        RecordList firsts;
+        RecordList seconds;
         std::size_t firstCount = 0;
         std::size_t distinct = 0; // the piece's distinct first words, once step 1 counts them
         std::vector<const char*> chosen; // a record of each word step 2 chose
@@ -190,15 +243,15 @@ class BasicPairJoin {
     // Calls `visit(record, word)` for each record of `list`, whose records
     // have headers of `header` bytes, in the order they were added.
     template <std::size_t header, class Visit>
-    static void forEachRecord(const detail::BlockList& list, Visit visit)
+    static void forEachRecord(const RecordList& list, Visit visit)
     {
-        for (const detail::Block& block : list.blocks()) {
-            for (char* record = block.begin(); record != block.end();) {
+        list.forEachBlock([&](char* begin, char* end) {
+            for (char* record = begin; record != end;) {
                 const std::string_view word = wordIn<header>(record);
                 visit(record, word);
                 record += recordSize<header>(word.size());
             }
-        }
+        });
     }
 
     Piece& pieceOf(std::uint64_t hash)
@@ -209,9 +262,9 @@ class BasicPairJoin {
     // A record of `word`, of hash `hash`, for the pair started last, at the
     // end of `list`.
     template <std::size_t header>
-    char* put(detail::BlockList& list, std::string_view word, std::uint64_t hash) const
+    char* put(RecordList& list, std::string_view word, std::uint64_t hash)
     {
-        char* const record = list.room(recordSize<header>(word.size()));
+        char* const record = list.room(regions_, recordSize<header>(word.size()));
         detail::store(record, static_cast<std::uint32_t>(pairs_ - 1));
         if constexpr (header == firstHeader) {
             detail::store(record + pairBytes, static_cast<std::uint32_t>(hash));
@@ -378,6 +431,7 @@ class BasicPairJoin {
     Hash hash_;
     unsigned bits_;
     std::vector<Piece> pieces_;
+    detail::BlockRegions regions_; // the blocks of every piece's records
     std::vector<FrontSlot> front_ = std::vector<FrontSlot>(frontSlots);
     std::size_t pairs_ = 0;
     // The pair started last: its first word's hash, piece and record.

@@ -126,3 +126,58 @@ class BlockList {
 };
 
 } // namespace support::detail
+
+namespace support::detail {
+
+// Blocks cut one after another from a few large regions of address space,
+// all given back at once: for lists that are filled together and let go
+// together (the pair pieces, pair_join.hpp), where a block of its own for
+// each would cost a system call to make and another to give back, for
+// thousands of blocks. A region is only address space until its pages are
+// written, so the unwritten end of a block or of the last region costs no
+// memory. Regions double from firstRegion to largestRegion; a block
+// longer than the room left starts a new region.
+class BlockRegions {
+  public:
+    static constexpr std::size_t firstRegion = std::size_t{1} << 20U;
+    static constexpr std::size_t largestRegion = std::size_t{1} << 28U;
+
+    BlockRegions() = default;
+    BlockRegions(const BlockRegions&) = delete;
+    BlockRegions& operator=(const BlockRegions&) = delete;
+    BlockRegions(BlockRegions&& other) noexcept
+        : regions_(std::move(other.regions_)), next_(std::exchange(other.next_, nullptr)),
+          end_(std::exchange(other.end_, nullptr))
+    {
+    }
+    BlockRegions& operator=(BlockRegions&& other) noexcept
+    {
+        std::swap(regions_, other.regions_);
+        std::swap(next_, other.next_);
+        std::swap(end_, other.end_);
+        return *this;
+    }
+    ~BlockRegions() = default;
+
+    // A block of `bytes` bytes, never moved until the regions are let go.
+    char* block(std::size_t bytes)
+    {
+        if (static_cast<std::size_t>(end_ - next_) < bytes) {
+            const std::size_t size =
+                std::min(largestRegion, firstRegion << std::min<std::size_t>(regions_.size(), 8));
+            regions_.emplace_back(std::max(size, bytes));
+            next_ = regions_.back().begin();
+            end_ = next_ + std::max(size, bytes);
+        }
+        char* const at = next_;
+        next_ += bytes;
+        return at;
+    }
+
+  private:
+    std::vector<Block> regions_; // each given back whole; `used` is not kept
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
+} // namespace support::detail
