@@ -46,5 +46,6 @@ void addWordBenchmarks();
 void addIntegerBenchmarks();
 void addFindBenchmarks();
 void addPartitionBenchmarks();
+void addPairJoinBenchmarks();
 
 } // namespace micro

@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     micro::addIntegerBenchmarks();
     micro::addFindBenchmarks();
     micro::addPartitionBenchmarks();
+    micro::addPairJoinBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -54,8 +54,16 @@ class BasicPairJoin {
     // (bench/micro/pair_join.cpp: join/*)
     static constexpr unsigned mostHelpers = 7;
     static constexpr std::size_t firstSlots = std::size_t{1} << 14U;
-    // frontSlots: the recent pairs kept to take back repeats, 32 kB.
+    // frontSlots: the recent pairs kept to take back repeats, 32 kB;
+    // smallFrontSlots: those of one piece, which a short input (a test's,
+    // a fuzz run's) clears.
+    // blockSize: the blocks a list of records takes from the regions
+    // (detail/blocks.hpp); only the pages written of one cost memory.
     static constexpr std::size_t frontSlots = 1024;
+    static constexpr std::size_t smallFrontSlots = 64;
+    static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
+                  "the front table is a power of two");
+    static constexpr std::size_t blockSize = std::size_t{1} << 16U;
     // The most pairs: a record names its pair in 32 bits.
     static constexpr std::size_t mostPairs = std::numeric_limits<std::uint32_t>::max();
 
@@ -69,7 +77,7 @@ class BasicPairJoin {
 
     explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash())
         : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
-          pieces_(std::size_t{1} << bits_)
+          pieces_(std::size_t{1} << bits_), front_(bits_ == 0 ? smallFrontSlots : frontSlots)
     {
     }
 
@@ -152,8 +160,6 @@ class BasicPairJoin {
     // block.
     class RecordList {
       public:
-        static constexpr std::size_t blockSize = std::size_t{1} << 16U;
-
         char* room(detail::BlockRegions& regions, std::size_t bytes)
         {
             if (static_cast<std::size_t>(end_ - at_) < bytes) {
@@ -245,7 +251,7 @@ class BasicPairJoin {
     template <std::size_t header, class Visit>
     static void forEachRecord(const RecordList& list, Visit visit)
     {
-        list.forEachBlock([&](char* begin, char* end) {
+        list.forEachBlock([&](char* begin, const char* end) {
             for (char* record = begin; record != end;) {
                 const std::string_view word = wordIn<header>(record);
                 visit(record, word);
@@ -284,9 +290,9 @@ class BasicPairJoin {
     // The front slot of a pair: both hashes, unevenly, so that the pairs
     // (a, b) and (b, a) and every pair of a word with itself do not all
     // meet in one slot.
-    static std::size_t frontSlotOf(std::uint64_t first, std::uint64_t second)
+    [[nodiscard]] std::size_t frontSlotOf(std::uint64_t first, std::uint64_t second) const
     {
-        return static_cast<std::size_t>((first * 31U + second) >> 32U) & (frontSlots - 1);
+        return static_cast<std::size_t>((first * 31U + second) >> 32U) & (front_.size() - 1);
     }
 
     // The distinct first words of one piece, each numbered from 0 in the
@@ -432,7 +438,7 @@ class BasicPairJoin {
     unsigned bits_;
     std::vector<Piece> pieces_;
     detail::BlockRegions regions_; // the blocks of every piece's records
-    std::vector<FrontSlot> front_ = std::vector<FrontSlot>(frontSlots);
+    std::vector<FrontSlot> front_;
     std::size_t pairs_ = 0;
     // The pair started last: its first word's hash, piece and record.
     std::uint64_t pendingHash_ = 0;

@@ -87,8 +87,8 @@ Pairs randomPairs(std::size_t count, std::size_t longest, const std::string& pre
 }
 
 using Join = support::PairJoin;
-constexpr std::size_t blockSize = support::detail::BlockList::blockSize;
-constexpr std::size_t firstBlock = support::detail::BlockList::firstBlock;
+constexpr std::size_t blockSize = Join::blockSize;
+constexpr std::size_t firstRegion = support::detail::BlockRegions::firstRegion;
 
 TEST(PairJoin, RandomPairsAsSetsJoinThemOnEveryNumberOfPieces)
 {
@@ -127,11 +127,12 @@ TEST(PairJoin, LongSharedPrefixesOnEachSideOfTheLongLength)
 TEST(PairJoin, RecordsOnEachSideOfABlocksEnd)
 {
     // A record is the word and a header of 17 bytes (the word is long):
-    // records that fill a first block or a full one exactly, a byte short
-    // of it and a byte past, and words longer than any block; the repeats
-    // of each pair are taken back, some of them from a block of their own.
-    for (const std::size_t record : {firstBlock / 2, firstBlock - 1, firstBlock, firstBlock + 1,
-                                     blockSize - 1, blockSize, blockSize + 1, 3 * blockSize}) {
+    // records that fill a block exactly, a byte short of it and a byte
+    // past, words longer than any block, and than the first region; the
+    // repeats of each pair are taken back, some of them from a block of
+    // their own.
+    for (const std::size_t record : {blockSize / 2, blockSize - 1, blockSize, blockSize + 1,
+                                     3 * blockSize, firstRegion - 1, firstRegion + 1}) {
         for (const unsigned bits : {0U, 2U}) {
             Join join(bits, support::WordHash(record));
             Pairs pairs;
