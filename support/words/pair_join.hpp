@@ -123,7 +123,7 @@ class BasicPairJoin {
     // Hands each distinct first word of a pair whose second word is the
     // first word of some pair to `take(word)`, once, the words of a piece
     // together, in no particular order; the view lasts until `take`
-    // returns. `take` is called on this thread only. Every piece's memory
+    // returns. `take` is called on this thread only. The records' memory
     // is given back as it is done with; the join is empty afterwards.
     template <class Take>
     void takeJoined(Take take)
@@ -138,6 +138,10 @@ class BasicPairJoin {
                 findSeconds(pieces_[piece], table, joined, helpers > 0);
             }
         });
+        // The second words' records are done with: their pages go back
+        // before step 2 and `take` ask for more, which then reuse them
+        // rather than fresh memory.
+        secondRegions_ = detail::BlockRegions{};
         next = 0;
         onThreads(helpers, [&](unsigned /*me*/) {
             std::vector<char> marks;
@@ -151,12 +155,12 @@ class BasicPairJoin {
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
-        regions_ = detail::BlockRegions{}; // every block goes back to the system at once
+        firstRegions_ = detail::BlockRegions{}; // every block goes back at once
         pairs_ = 0;
     }
 
   private:
-    // Records appended in blocks of `regions_`, each record whole in one
+    // Records appended in blocks of the regions, each record whole in one
     // block.
     class RecordList {
       public:
@@ -270,7 +274,8 @@ class BasicPairJoin {
     template <std::size_t header>
     char* put(RecordList& list, std::string_view word, std::uint64_t hash)
     {
-        char* const record = list.room(regions_, recordSize<header>(word.size()));
+        char* const record = list.room(header == firstHeader ? firstRegions_ : secondRegions_,
+                                       recordSize<header>(word.size()));
         detail::store(record, static_cast<std::uint32_t>(pairs_ - 1));
         if constexpr (header == firstHeader) {
             detail::store(record + pairBytes, static_cast<std::uint32_t>(hash));
@@ -437,7 +442,8 @@ class BasicPairJoin {
     Hash hash_;
     unsigned bits_;
     std::vector<Piece> pieces_;
-    detail::BlockRegions regions_; // the blocks of every piece's records
+    detail::BlockRegions firstRegions_;  // the blocks of every piece's first words
+    detail::BlockRegions secondRegions_; // and of their second words
     std::vector<FrontSlot> front_;
     std::size_t pairs_ = 0;
     // The pair started last: its first word's hash, piece and record.
