@@ -3,21 +3,32 @@
 // pair (a semi-join of the pairs with their own first words, by radix
 // partitioning, as main-memory hash joins do it).
 //
-//     addFirst/addSecond ──hash──► piece p (the hash's top bits):
-//                                    firsts:  | pair 4 | len | bytes | pair 4 | len | ...
-//                                    seconds: | pair 4 | len | bytes | ...
+//     addFirst ─┬─hash──► front: | pair's hashes | records | ...  a repeat of a recent
+//     addSecond ┘                                                 pair is taken back
+//                 └─top bits──► piece p:
+//                     firsts:  | pair 4 | tag 4 | len | bytes | pair 4 | tag 4 | ...
+//                     seconds: | pair 4 | len | bytes | pair 4 | ...
+//                   the blocks of every piece cut from a few large regions
 //
-//     1. each piece: a table of its distinct firsts; each second found there
-//        sets its pair's bit in `joined` (n bits); its seconds given back
-//     2. each piece: its firsts again, each distinct first whose pair has
-//        its bit set handed on once; its firsts given back
+//     1. each piece: its distinct firsts numbered in a table that fits the
+//        cache, each first record's tag replaced by its word's number; each
+//        second found there sets its pair's bit in `joined` (n bits)
+//     2. every second given back; each piece: its firsts again, each
+//        distinct first whose pair has its bit set chosen once, by number
+//     3. the chosen words handed on; every first given back
 //
 // A word and all its repeats fall in one piece, as firsts and as seconds,
-// so each piece is settled with a table that fits a core's cache, and no
-// word visits a table in memory. Step 1 must end in every piece before
-// step 2 starts, since a pair's second and first words lie in different
-// pieces. The pieces are taken on helper threads where there are several;
-// the bits of `joined` that two threads might share are set atomically.
+// so each piece is settled in the cache, and no word visits a table in
+// memory. Step 1 must end in every piece before step 2 starts, since a
+// pair's second and first words lie in different pieces. The pieces are
+// taken on helper threads where there are several; the bits of `joined`
+// that two threads might share are set atomically. The answer depends only
+// on which pairs there are, so a pair just like a recent one keeps nothing
+// (all-equal input keeps one pair).
+//
+// Fresh memory is the dearest part here (every page cleared by the
+// system): a pair costs its two words and 14 bytes, and the records are
+// given back in two calls, not one for each block.
 //
 // The hash is a template parameter, so that the tests can run the pieces
 // on one that gives every word the same value.

@@ -11,6 +11,13 @@
 // each twice the one before, so that a short input (a test, a fuzz run)
 // clears a page, not 64 kB; a run of bytes longer than a block gets a block
 // of its own.
+//
+//     BlockRegions: | region 1 MB: block | block | ... | region 2 MB | ... | 256 MB | ...
+//                    blocks cut in turn, the regions given back all at once
+//
+// Where lists are let go together (the pair pieces, pair_join.hpp), their
+// blocks are cut from a few regions instead, which saves a system call to
+// make each block and one to give it back.
 #pragma once
 
 #include <algorithm>
