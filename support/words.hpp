@@ -7,6 +7,7 @@
 #include "support/words/in_order.hpp"  // IWYU pragma: export
 #include "support/words/ordered.hpp"   // IWYU pragma: export
 #include "support/words/packed.hpp"    // IWYU pragma: export
+#include "support/words/pair_join.hpp" // IWYU pragma: export
 #include "support/words/partition.hpp" // IWYU pragma: export
 #include "support/words/read.hpp"      // IWYU pragma: export
 #include "support/words/sort.hpp"      // IWYU pragma: export

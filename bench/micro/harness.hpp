@@ -48,5 +48,6 @@ void addFindBenchmarks();
 void addPartitionBenchmarks();
 void addTagBenchmarks();
 void addPositionedBenchmarks();
+void addPairJoinBenchmarks();
 
 } // namespace micro

@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     micro::addPartitionBenchmarks();
     micro::addTagBenchmarks();
     micro::addPositionedBenchmarks();
+    micro::addPairJoinBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

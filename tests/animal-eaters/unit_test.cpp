@@ -1,7 +1,6 @@
 // The whole program against the plain algorithm, a std::set of the animals
-// and one of the answer, on lists long enough that the foods are looked up
-// in several pieces, on several threads: counts of pairs on each side of a
-// piece's end, and more pieces than threads.
+// and one of the answer, on lists short enough for one piece and long
+// enough for several, taken on several threads.
 
 #include "animal-eaters.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
@@ -71,9 +70,10 @@ std::vector<Pair> randomPairs(std::size_t count, std::uint32_t seed)
 
 TEST(AnimalEaters, AgreesWithSetsAcrossPieces)
 {
-    constexpr std::size_t piece = Pairs::piece;
-    for (const std::size_t count : {std::size_t{1}, std::size_t{300}, piece - 1, piece, piece + 1,
-                                    3 * piece + 77, 9 * piece + 3}) {
+    // A pair here takes about 15 bytes: up to 34,000 pairs are one piece,
+    // 200,000 are eight.
+    for (const std::size_t count : {std::size_t{1}, std::size_t{300}, std::size_t{30000},
+                                    std::size_t{40000}, std::size_t{200000}}) {
         const std::vector<Pair> pairs = randomPairs(count, static_cast<std::uint32_t>(count));
         const support::Outcome outcome = support::runInMemory(run, inputOf(pairs));
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;

@@ -11,6 +11,13 @@
 // each twice the one before, so that a short input (a test, a fuzz run)
 // clears a page, not 64 kB; a run of bytes longer than a block gets a block
 // of its own.
+//
+//     BlockRegions: | region 1 MB: block | block | ... | region 2 MB | ... | 256 MB | ...
+//                    blocks cut in turn, the regions given back all at once
+//
+// Where lists are let go together (the pair pieces, pair_join.hpp), their
+// blocks are cut from a few regions instead, which saves a system call to
+// make each block and one to give it back.
 #pragma once
 
 #include <algorithm>
@@ -73,6 +80,12 @@ class Block {
         return at;
     }
 
+    // Gives back the last `bytes` bytes taken, which the block holds.
+    void giveBack(std::size_t bytes)
+    {
+        used_ -= bytes;
+    }
+
   private:
     char* bytes_;
     std::size_t used_ = 0;
@@ -101,6 +114,14 @@ class BlockList {
         return blocks_.back().take(bytes);
     }
 
+    // Gives back the last `bytes` bytes of the last room made, which is
+    // still at the end of the last block: room taken for a record that
+    // turns out not to be wanted.
+    void giveBack(std::size_t bytes)
+    {
+        blocks_.back().giveBack(bytes);
+    }
+
     // The blocks, in the order they were filled.
     [[nodiscard]] const std::vector<Block>& blocks() const
     {
@@ -109,6 +130,61 @@ class BlockList {
 
   private:
     std::vector<Block> blocks_;
+};
+
+} // namespace support::detail
+
+namespace support::detail {
+
+// Blocks cut one after another from a few large regions of address space,
+// all given back at once: for lists that are filled together and let go
+// together (the pair pieces, pair_join.hpp), where a block of its own for
+// each would cost a system call to make and another to give back, for
+// thousands of blocks. A region is only address space until its pages are
+// written, so the unwritten end of a block or of the last region costs no
+// memory. Regions double from firstRegion to largestRegion; a block
+// longer than the room left starts a new region.
+class BlockRegions {
+  public:
+    static constexpr std::size_t firstRegion = std::size_t{1} << 20U;
+    static constexpr std::size_t largestRegion = std::size_t{1} << 28U;
+
+    BlockRegions() = default;
+    BlockRegions(const BlockRegions&) = delete;
+    BlockRegions& operator=(const BlockRegions&) = delete;
+    BlockRegions(BlockRegions&& other) noexcept
+        : regions_(std::move(other.regions_)), next_(std::exchange(other.next_, nullptr)),
+          end_(std::exchange(other.end_, nullptr))
+    {
+    }
+    BlockRegions& operator=(BlockRegions&& other) noexcept
+    {
+        std::swap(regions_, other.regions_);
+        std::swap(next_, other.next_);
+        std::swap(end_, other.end_);
+        return *this;
+    }
+    ~BlockRegions() = default;
+
+    // A block of `bytes` bytes, never moved until the regions are let go.
+    char* block(std::size_t bytes)
+    {
+        if (static_cast<std::size_t>(end_ - next_) < bytes) {
+            const std::size_t size =
+                std::min(largestRegion, firstRegion << std::min<std::size_t>(regions_.size(), 8));
+            regions_.emplace_back(std::max(size, bytes));
+            next_ = regions_.back().begin();
+            end_ = next_ + std::max(size, bytes);
+        }
+        char* const at = next_;
+        next_ += bytes;
+        return at;
+    }
+
+  private:
+    std::vector<Block> regions_; // each given back whole; `used` is not kept
+    char* next_ = nullptr;
+    char* end_ = nullptr;
 };
 
 } // namespace support::detail

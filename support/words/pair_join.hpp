@@ -1,0 +1,468 @@
+// Pairs of words joined on themselves in cache-sized pieces: the distinct
+// first words of the pairs whose second word is the first word of some
+// pair (a semi-join of the pairs with their own first words, by radix
+// partitioning, as main-memory hash joins do it).
+//
+//     addFirst ─┬─hash──► front: | pair's hashes | records | ...  a repeat of a recent
+//     addSecond ┘                                                 pair is taken back
+//                 └─top bits──► piece p:
+//                     firsts:  | pair 4 | tag 4 | len | bytes | pair 4 | tag 4 | ...
+//                     seconds: | pair 4 | len | bytes | pair 4 | ...
+//                   the blocks of every piece cut from a few large regions
+//
+//     1. each piece: its distinct firsts numbered in a table that fits the
+//        cache, each first record's tag replaced by its word's number; each
+//        second found there sets its pair's bit in `joined` (n bits)
+//     2. every second given back; each piece: its firsts again, each
+//        distinct first whose pair has its bit set chosen once, by number
+//     3. the chosen words handed on; every first given back
+//
+// A word and all its repeats fall in one piece, as firsts and as seconds,
+// so each piece is settled in the cache, and no word visits a table in
+// memory. Step 1 must end in every piece before step 2 starts, since a
+// pair's second and first words lie in different pieces. The pieces are
+// taken on helper threads where there are several; the bits of `joined`
+// that two threads might share are set atomically. The answer depends only
+// on which pairs there are, so a pair just like a recent one keeps nothing
+// (all-equal input keeps one pair).
+//
+// Fresh memory is the dearest part here (every page cleared by the
+// system): a pair costs its two words and 14 bytes, and the records are
+// given back in two calls, not one for each block.
+//
+// The hash is a template parameter, so that the tests can run the pieces
+// on one that gives every word the same value.
+#pragma once
+
+#include "support/failure.hpp"
+#include "support/threads.hpp"
+#include "support/words/detail/blocks.hpp"
+#include "support/words/detail/bytes.hpp"
+#include "support/words/hash.hpp"
+#include "support/words/packed.hpp"
+#include "support/words/partition.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+template <class Hash>
+class BasicPairJoin {
+  public:
+    // Tuning, in one place. mostHelpers: helper threads for the pieces,
+    // up to seven. firstSlots: the most slots a piece's table starts
+    // with, 128 kB, doubled as its distinct words need.
+    // (bench/micro/pair_join.cpp: join/*)
+    static constexpr unsigned mostHelpers = 7;
+    static constexpr std::size_t firstSlots = std::size_t{1} << 14U;
+    // frontSlots: the recent pairs kept to take back repeats, 32 kB;
+    // smallFrontSlots: those of one piece, which a short input (a test's,
+    // a fuzz run's) clears.
+    // blockSize: the blocks a list of records takes from the regions
+    // (detail/blocks.hpp); only the pages written of one cost memory.
+    static constexpr std::size_t frontSlots = 1024;
+    static constexpr std::size_t smallFrontSlots = 64;
+    static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
+                  "the front table is a power of two");
+    static constexpr std::size_t blockSize = std::size_t{1} << 16U;
+    // The most pairs: a record names its pair in 32 bits.
+    static constexpr std::size_t mostPairs = std::numeric_limits<std::uint32_t>::max();
+
+    // The number of piece bits for an input of at most `bytes` bytes, as
+    // the word pieces take it (partition.hpp): a piece's pairs take about
+    // as much room as the words of a piece there.
+    static unsigned pieceBitsFor(std::optional<std::size_t> bytes)
+    {
+        return BasicWordPartition<Hash>::pieceBitsFor(bytes);
+    }
+
+    explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash())
+        : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
+          pieces_(std::size_t{1} << bits_), front_(bits_ == 0 ? smallFrontSlots : frontSlots)
+    {
+    }
+
+    // Starts the next pair with its first word, which need not outlive the
+    // call.
+    void addFirst(std::string_view word)
+    {
+        if (pairs_ == mostPairs) {
+            refuseMore();
+        }
+        ++pairs_;
+        pendingHash_ = hash_(word);
+        pending_ = &pieceOf(pendingHash_);
+        pendingRecord_ = put<firstHeader>(pending_->firsts, word, pendingHash_);
+        ++pending_->firstCount;
+    }
+
+    // The second word of the pair started last. A pair just like one in
+    // the front table (both words the same) is taken back: the answer
+    // depends only on which pairs there are, not on how often each comes.
+    void addSecond(std::string_view word)
+    {
+        const std::uint64_t hash = hash_(word);
+        FrontSlot& front = front_[frontSlotOf(pendingHash_, hash)];
+        const std::string_view first = wordIn<firstHeader>(pendingRecord_);
+        if (front.first != nullptr && front.firstHash == pendingHash_ && front.secondHash == hash &&
+            detail::sameWord(wordIn<secondHeader>(front.second), word) &&
+            detail::sameWord(wordIn<firstHeader>(front.first), first)) {
+            pending_->firsts.giveBack(recordSize<firstHeader>(first.size()));
+            --pending_->firstCount;
+            --pairs_;
+            return;
+        }
+        char* const record = put<secondHeader>(pieceOf(hash).seconds, word, hash);
+        front = {pendingHash_, hash, pendingRecord_, record};
+    }
+
+    [[nodiscard]] std::size_t pairs() const
+    {
+        return pairs_;
+    }
+
+    // Hands each distinct first word of a pair whose second word is the
+    // first word of some pair to `take(word)`, once, the words of a piece
+    // together, in no particular order; the view lasts until `take`
+    // returns. `take` is called on this thread only. The records' memory
+    // is given back as it is done with; the join is empty afterwards.
+    template <class Take>
+    void takeJoined(Take take)
+    {
+        std::fill(front_.begin(), front_.end(), FrontSlot{});
+        const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
+        std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
+        std::atomic<std::size_t> next = 0;
+        onThreads(helpers, [&](unsigned /*me*/) {
+            Table table;
+            for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
+                findSeconds(pieces_[piece], table, joined, helpers > 0);
+            }
+        });
+        // The second words' records are done with: their pages go back
+        // before step 2 and `take` ask for more, which then reuse them
+        // rather than fresh memory.
+        secondRegions_ = detail::BlockRegions{};
+        next = 0;
+        onThreads(helpers, [&](unsigned /*me*/) {
+            std::vector<char> marks;
+            for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
+                chooseFirsts(pieces_[piece], joined, marks);
+            }
+        });
+        for (Piece& piece : pieces_) {
+            for (const char* record : piece.chosen) {
+                take(wordIn<firstHeader>(record));
+            }
+        }
+        pieces_.assign(pieces_.size(), Piece{});
+        firstRegions_ = detail::BlockRegions{}; // every block goes back at once
+        pairs_ = 0;
+    }
+
+  private:
+    // Records appended in blocks of the regions, each record whole in one
+    // block.
+    class RecordList {
+      public:
+        char* room(detail::BlockRegions& regions, std::size_t bytes)
+        {
+            if (static_cast<std::size_t>(end_ - at_) < bytes) {
+                startBlock(regions, bytes);
+            }
+            char* const at = at_;
+            at_ += bytes;
+            return at;
+        }
+
+        // Gives back the last `bytes` bytes of the last room made.
+        void giveBack(std::size_t bytes)
+        {
+            at_ -= bytes;
+        }
+
+        // Calls `visit(begin, end)` for the bytes taken in each block, in
+        // the order they were filled.
+        template <class Visit>
+        void forEachBlock(Visit visit) const
+        {
+            for (const auto& [begin, end] : full_) {
+                visit(begin, end);
+            }
+            visit(begin_, at_);
+        }
+
+      private:
+        void startBlock(detail::BlockRegions& regions, std::size_t bytes)
+        {
+            if (begin_ != nullptr) {
+                full_.emplace_back(begin_, at_);
+            }
+            const std::size_t size = std::max(blockSize, bytes);
+            begin_ = regions.block(size);
+            at_ = begin_;
+            end_ = begin_ + size;
+        }
+
+        std::vector<std::pair<char*, char*>> full_;
+        char* begin_ = nullptr;
+        char* at_ = nullptr;
+        char* end_ = nullptr;
+    };
+
+    struct Piece {
+        RecordList firsts;
+        RecordList seconds;
+        std::size_t firstCount = 0;
+        std::size_t distinct = 0; // the piece's distinct first words, once step 1 counts them
+        std::vector<const char*> chosen; // a record of each word step 2 chose
+    };
+
+    // A record: its pair's index, then the word packed (packed.hpp); a
+    // first word's record holds its tag between (the hash's low half, and
+    // once step 1 has numbered it, its number among the piece's distinct
+    // first words). The tag spares step 1 hashing the word again, and the
+    // number spares step 2 any table; a second word is hashed again in
+    // step 1, on the helper threads, which costs less than the 4 bytes of
+    // fresh memory a pair that its tag would take.
+    static constexpr std::size_t pairBytes = sizeof(std::uint32_t);
+    static constexpr std::size_t firstHeader = 2 * sizeof(std::uint32_t);
+    static constexpr std::size_t secondHeader = sizeof(std::uint32_t);
+
+    template <std::size_t header>
+    static std::string_view wordIn(const char* record)
+    {
+        return packed::wordAt(record + header);
+    }
+
+    static std::uint32_t tagIn(const char* record)
+    {
+        return detail::load32(record + pairBytes);
+    }
+
+    static std::uint32_t pairOf(const char* record)
+    {
+        return detail::load32(record);
+    }
+
+    template <std::size_t header>
+    static constexpr std::size_t recordSize(std::size_t length)
+    {
+        return header + packed::sizeFor(length);
+    }
+
+    // Calls `visit(record, word)` for each record of `list`, whose records
+    // have headers of `header` bytes, in the order they were added.
+    template <std::size_t header, class Visit>
+    static void forEachRecord(const RecordList& list, Visit visit)
+    {
+        list.forEachBlock([&](char* begin, const char* end) {
+            for (char* record = begin; record != end;) {
+                const std::string_view word = wordIn<header>(record);
+                visit(record, word);
+                record += recordSize<header>(word.size());
+            }
+        });
+    }
+
+    Piece& pieceOf(std::uint64_t hash)
+    {
+        return pieces_[bits_ == 0 ? 0 : hash >> (64U - bits_)];
+    }
+
+    // A record of `word`, of hash `hash`, for the pair started last, at the
+    // end of `list`.
+    template <std::size_t header>
+    char* put(RecordList& list, std::string_view word, std::uint64_t hash)
+    {
+        char* const record = list.room(header == firstHeader ? firstRegions_ : secondRegions_,
+                                       recordSize<header>(word.size()));
+        detail::store(record, static_cast<std::uint32_t>(pairs_ - 1));
+        if constexpr (header == firstHeader) {
+            detail::store(record + pairBytes, static_cast<std::uint32_t>(hash));
+        }
+        packed::put(record + header, word);
+        return record;
+    }
+
+    // A recent pair: its words' hashes and records.
+    struct FrontSlot {
+        std::uint64_t firstHash = 0;
+        std::uint64_t secondHash = 0;
+        const char* first = nullptr;
+        const char* second = nullptr;
+    };
+
+    // The front slot of a pair: both hashes, unevenly, so that the pairs
+    // (a, b) and (b, a) and every pair of a word with itself do not all
+    // meet in one slot.
+    [[nodiscard]] std::size_t frontSlotOf(std::uint64_t first, std::uint64_t second) const
+    {
+        return static_cast<std::size_t>((first * 31U + second) >> 32U) & (front_.size() - 1);
+    }
+
+    // The distinct first words of one piece, each numbered from 0 in the
+    // order first met: tag-filtered open addressing, grown by doubling.
+    class Table {
+      public:
+        void clear(std::size_t words)
+        {
+            slots_.assign(std::bit_ceil(std::clamp<std::size_t>(2 * words, 16, firstSlots)),
+                          Slot{});
+            distinct_.clear();
+        }
+
+        [[nodiscard]] std::size_t size() const
+        {
+            return distinct_.size();
+        }
+
+        [[nodiscard]] const char* record(std::size_t number) const
+        {
+            return distinct_[number];
+        }
+
+        // The number of `word` of `record`, which becomes the word's first
+        // record where the word is new.
+        std::size_t intern(const char* record, std::string_view word, std::uint32_t tag)
+        {
+            if ((distinct_.size() + 1) * 4 > slots_.size() * 3) {
+                grow();
+            }
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+                Slot& slot = slots_[at];
+                if (slot.numberPlusOne == 0) {
+                    distinct_.push_back(record);
+                    slot = {tag, static_cast<std::uint32_t>(distinct_.size())};
+                    return distinct_.size() - 1;
+                }
+                if (slot.tag == tag &&
+                    detail::sameWord(wordIn<firstHeader>(distinct_[slot.numberPlusOne - 1]),
+                                     word)) {
+                    return slot.numberPlusOne - 1;
+                }
+            }
+        }
+
+        [[nodiscard]] bool contains(std::string_view word, std::uint32_t tag) const
+        {
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+                const Slot& slot = slots_[at];
+                if (slot.numberPlusOne == 0) {
+                    return false;
+                }
+                if (slot.tag == tag &&
+                    detail::sameWord(wordIn<firstHeader>(distinct_[slot.numberPlusOne - 1]),
+                                     word)) {
+                    return true;
+                }
+            }
+        }
+
+      private:
+        struct Slot {
+            std::uint32_t tag = 0;
+            std::uint32_t numberPlusOne = 0; // 0: empty
+        };
+        static_assert(sizeof(Slot) == 8, "a slot is 8 bytes, eight to a cache line");
+
+        void grow()
+        {
+            std::vector<Slot> larger(2 * slots_.size());
+            const std::size_t mask = larger.size() - 1;
+            for (const Slot& moving : slots_) {
+                if (moving.numberPlusOne != 0) {
+                    std::size_t at = moving.tag & mask;
+                    while (larger[at].numberPlusOne != 0) {
+                        at = (at + 1) & mask;
+                    }
+                    larger[at] = moving;
+                }
+            }
+            slots_.swap(larger);
+        }
+
+        std::vector<Slot> slots_;
+        std::vector<const char*> distinct_;
+    };
+
+    // Step 1 for `piece`: its first words numbered, each record's tag
+    // replaced by its word's number; then each pair whose second word is
+    // one of them gets its bit in `joined`, set atomically where other
+    // threads set bits too.
+    void findSeconds(Piece& piece, Table& table, std::vector<std::uint64_t>& joined,
+                     bool shared) const
+    {
+        table.clear(piece.firstCount);
+        forEachRecord<firstHeader>(piece.firsts, [&](char* record, std::string_view word) {
+            const std::size_t number = table.intern(record, word, tagIn(record));
+            detail::store(record + pairBytes, static_cast<std::uint32_t>(number));
+        });
+        piece.distinct = table.size();
+        if (table.size() == 0) {
+            return;
+        }
+        forEachRecord<secondHeader>(piece.seconds, [&](const char* record, std::string_view word) {
+            if (table.contains(word, static_cast<std::uint32_t>(hash_(word)))) {
+                const std::uint32_t pair = pairOf(record);
+                const std::uint64_t bit = std::uint64_t{1} << (pair % 64);
+                if (shared) {
+                    std::atomic_ref(joined[pair / 64]).fetch_or(bit, std::memory_order_relaxed);
+                } else {
+                    joined[pair / 64] |= bit;
+                }
+            }
+        });
+    }
+
+    // Step 2 for `piece`: a record of each distinct first word of the
+    // piece whose pair, or one of its pairs, has its bit in `joined`, into
+    // the piece's chosen records; `marks` is room for the words met.
+    static void chooseFirsts(Piece& piece, const std::vector<std::uint64_t>& joined,
+                             std::vector<char>& marks)
+    {
+        marks.assign(piece.distinct, 0);
+        forEachRecord<firstHeader>(
+            piece.firsts, [&](const char* record, std::string_view /*word*/) {
+                const std::uint32_t pair = pairOf(record);
+                const std::uint32_t number = detail::load32(record + pairBytes);
+                if ((joined[pair / 64] >> (pair % 64) & 1U) != 0 && marks[number] == 0) {
+                    marks[number] = 1;
+                    piece.chosen.push_back(record);
+                }
+            });
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] static void refuseMore()
+    {
+        throw BadInput("more than " + std::to_string(mostPairs) + " pairs");
+    }
+
+    Hash hash_;
+    unsigned bits_;
+    std::vector<Piece> pieces_;
+    detail::BlockRegions firstRegions_;  // the blocks of every piece's first words
+    detail::BlockRegions secondRegions_; // and of their second words
+    std::vector<FrontSlot> front_;
+    std::size_t pairs_ = 0;
+    // The pair started last: its first word's hash, piece and record.
+    std::uint64_t pendingHash_ = 0;
+    Piece* pending_ = nullptr;
+    const char* pendingRecord_ = nullptr;
+};
+
+using PairJoin = BasicPairJoin<WordHash>;
+
+} // namespace support
