@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -61,12 +62,34 @@ class OrderedWords {
     // Adds `word`, which need not outlive the call.
     void add(std::string_view word)
     {
+        bytes_ += word.size();
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
             longIds_.push_back(static_cast<WordId>(long_.size()));
             long_.add(word);
         }
+    }
+
+    // Empty again, the keys' room kept for the next words.
+    void clear()
+    {
+        keys_.clear();
+        long_ = WordStore();
+        longIds_.clear();
+        bytes_ = 0;
+    }
+
+    // Appends every word added to `text` in byte-wise order, each with a
+    // line break after it, room made for all of them at once. Sorts first,
+    // as inByteOrder does.
+    void appendLines(std::string& text)
+    {
+        text.reserve(text.size() + bytes_ + size());
+        inByteOrder([&](std::string_view word) {
+            text += word;
+            text += '\n';
+        });
     }
 
     [[nodiscard]] std::size_t size() const
@@ -226,6 +249,7 @@ class OrderedWords {
     std::vector<Key> keys_;
     WordStore long_;
     WordIdList longIds_;
+    std::size_t bytes_ = 0; // of the words added
 };
 
 } // namespace support
