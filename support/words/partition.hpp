@@ -222,9 +222,11 @@ class BasicWordPartition {
                 takePiece(pieces_[at], scratch,
                           [&](std::string_view word, const Tag& tag) { take(me, word, tag); });
                 done(me, at);
-                pieces_[at] = Piece{};
             }
         });
+        for (Piece& piece : pieces_) {
+            piece = Piece{};
+        }
         records_ = 0;
     }
 
