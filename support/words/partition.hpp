@@ -61,6 +61,7 @@
 #include "support/words/packed.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -118,6 +119,8 @@ class BasicWordPartition {
     static constexpr std::size_t sampleRecords = std::size_t{1} << 16U;
     static constexpr std::size_t crowdedShare = 4;
     static constexpr std::size_t prefixes = std::size_t{1} << 16U;
+    // The records of a piece whose slots are fetched ahead of their probes.
+    static constexpr std::size_t lookAhead = 16;
 
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
@@ -348,9 +351,27 @@ class BasicWordPartition {
         const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records));
         scratch.slots.assign(size, Slot{});
         scratch.distinct.clear();
+        // In batches: the batch's hashes first, each slot fetched into the
+        // cache as soon as its hash is known, then the probes, which then
+        // seldom wait for memory.
+        std::array<Pending, lookAhead> batch{};
+        std::size_t pending = 0;
+        const auto probeAll = [&] {
+            for (std::size_t i = 0; i < pending; ++i) {
+                takeIn(scratch.slots, scratch.distinct, batch[i]);
+            }
+            pending = 0;
+        };
+        const std::size_t mask = size - 1;
         forEachRecord(piece, [&](char* record, std::string_view word) {
-            takeIn(scratch.slots, scratch.distinct, record, word);
+            const auto check = static_cast<std::uint32_t>(hash_(word));
+            __builtin_prefetch(&scratch.slots[check & mask]);
+            batch[pending++] = {record, word, check};
+            if (pending == lookAhead) {
+                probeAll();
+            }
         });
+        probeAll();
         for (const char* record : scratch.distinct) {
             take(wordIn(record), tagOf(record));
         }
@@ -382,12 +403,18 @@ class BasicWordPartition {
         std::memcpy(record, &first, sizeof(Tag));
     }
 
-    // Finds `word` of `record` among the piece's distinct records, its tag
-    // combined into the first record of it, or makes `record` that first.
-    void takeIn(std::vector<Slot>& slots, std::vector<char*>& distinct, char* record,
-                std::string_view word) const
+    // A record met in a piece, its word and 32 bits of its hash.
+    struct Pending {
+        char* record;
+        std::string_view word;
+        std::uint32_t check;
+    };
+
+    // Finds the word of `met` among the piece's distinct records, its tag
+    // combined into the first record of it, or makes its record that first.
+    static void takeIn(std::vector<Slot>& slots, std::vector<char*>& distinct, const Pending& met)
     {
-        const auto check = static_cast<std::uint32_t>(hash_(word));
+        const auto [record, word, check] = met;
         const std::size_t mask = slots.size() - 1;
         for (std::size_t at = check & mask;; at = (at + 1) & mask) {
             Slot& slot = slots[at];
