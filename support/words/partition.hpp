@@ -118,6 +118,9 @@ class BasicWordPartition {
     // that one piece may take of them, or the pieces go by hash.
     static constexpr std::size_t sampleRecords = std::size_t{1} << 16U;
     static constexpr std::size_t crowdedShare = 4;
+    // frontWorth: the front table stays where it took in at least one of
+    // this many of the sample's words.
+    static constexpr std::size_t frontWorth = 16;
     static constexpr std::size_t prefixes = std::size_t{1} << 16U;
     // The records of a piece whose slots are fetched ahead of their probes.
     static constexpr std::size_t lookAhead = 16;
@@ -171,6 +174,12 @@ class BasicWordPartition {
     // Adds `word` with `tag`; `word` need not outlive the call.
     void add(std::string_view word, const Tag& tag)
     {
+        if (front_.empty()) { // few repeats: no front table (spreadSample)
+            put(pieces_[pieceOf(word, prefixPiece_.empty() ? hash_(word) : 0)], word, tag);
+            ++records_;
+            return;
+        }
+        sampled_ += sampling_ ? 1 : 0;
         const std::uint64_t hash = hash_(word);
         FrontSlot& front = front_[hash & (front_.size() - 1)];
         if (front.record != nullptr && front.hash == hash &&
@@ -321,7 +330,13 @@ class BasicWordPartition {
             put(pieces_[pieceOf(word, hash_(word))], word, tagOf(record));
         });
         // The front slots name the sample's records, about to be let go.
+        // Where they took in fewer than one word of frontWorth, the rest
+        // of the words go without them: a probe that seldom finds a word
+        // costs the reader more than the records it saves.
         std::fill(front_.begin(), front_.end(), FrontSlot{});
+        if ((sampled_ - sample.records) * frontWorth < sampled_) {
+            front_ = std::vector<FrontSlot>();
+        }
     }
 
     template <class Visit>
@@ -441,6 +456,7 @@ class BasicWordPartition {
     // Pieces by leading bytes: true while the sample is still being taken,
     // then the piece of each prefix (empty where the pieces go by hash).
     bool sampling_;
+    std::size_t sampled_ = 0; // the words added while sampling
     std::vector<std::uint16_t> prefixPiece_;
 };
 
