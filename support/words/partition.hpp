@@ -122,7 +122,11 @@ class BasicWordPartition {
     // this many of the sample's words.
     static constexpr std::size_t frontWorth = 16;
     static constexpr std::size_t prefixes = std::size_t{1} << 16U;
-    // The records of a piece whose slots are fetched ahead of their probes.
+    // fetchedSlots: the tables of at least this many slots, 256 kB, whose
+    // slots are fetched lookAhead records ahead of their probes; a smaller
+    // table stays in a core's own cache, where the batches cost more than
+    // they save. (bench/micro/partition.cpp: pieces/*)
+    static constexpr std::size_t fetchedSlots = std::size_t{1} << 15U;
     static constexpr std::size_t lookAhead = 16;
 
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
@@ -366,9 +370,26 @@ class BasicWordPartition {
         const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records));
         scratch.slots.assign(size, Slot{});
         scratch.distinct.clear();
-        // In batches: the batch's hashes first, each slot fetched into the
-        // cache as soon as its hash is known, then the probes, which then
-        // seldom wait for memory.
+        const std::size_t mask = size - 1;
+        if (size < fetchedSlots) {
+            forEachRecord(piece, [&](char* record, std::string_view word) {
+                takeIn(scratch.slots, scratch.distinct,
+                       {record, word, static_cast<std::uint32_t>(hash_(word))});
+            });
+        } else {
+            takeInBatches(piece, scratch, mask);
+        }
+        for (const char* record : scratch.distinct) {
+            take(wordIn(record), tagOf(record));
+        }
+    }
+
+    // takePiece's walk for a table larger than a core's own cache, in
+    // batches: the batch's hashes first, each slot fetched into the cache
+    // as soon as its hash is known, then the probes, which then seldom
+    // wait for memory.
+    void takeInBatches(const Piece& piece, Scratch& scratch, std::size_t mask) const
+    {
         std::array<Pending, lookAhead> batch{};
         std::size_t pending = 0;
         const auto probeAll = [&] {
@@ -377,7 +398,6 @@ class BasicWordPartition {
             }
             pending = 0;
         };
-        const std::size_t mask = size - 1;
         forEachRecord(piece, [&](char* record, std::string_view word) {
             const auto check = static_cast<std::uint32_t>(hash_(word));
             __builtin_prefetch(&scratch.slots[check & mask]);
@@ -387,9 +407,6 @@ class BasicWordPartition {
             }
         });
         probeAll();
-        for (const char* record : scratch.distinct) {
-            take(wordIn(record), tagOf(record));
-        }
     }
 
     // A record: its tag, then the word packed (packed.hpp).

@@ -127,4 +127,32 @@ TEST(OrderedWords, LongSharedPrefixes)
     expectSorted(randomWords(5000, 0, 6, "xyz", std::string(300, 'p'), 5));
 }
 
+TEST(OrderedWords, LinesAfterClearHoldOnlyTheNewWords)
+{
+    // Keyed and stored words, lines appended after text already there,
+    // then the same object cleared and filled again, as a thread does
+    // piece after piece.
+    support::OrderedWords ordered;
+    std::string text = "before\n";
+    for (const std::string_view word : {"pear", "", "apple", "a-word-longer-than-a-key", "fig"}) {
+        ordered.add(word);
+    }
+    ordered.appendLines(text);
+    EXPECT_EQ(text, "before\n\na-word-longer-than-a-key\napple\nfig\npear\n");
+    ordered.clear();
+    EXPECT_EQ(ordered.size(), 0U);
+    std::vector<std::string> words = randomWords(3000, 0, longest + 4, "abc", "", 7);
+    std::string expected;
+    std::string lines;
+    for (const std::string& word : words) {
+        ordered.add(word);
+    }
+    ordered.appendLines(lines);
+    std::sort(words.begin(), words.end());
+    for (const std::string& word : words) {
+        expected += word + "\n";
+    }
+    EXPECT_EQ(lines, expected);
+}
+
 } // namespace
