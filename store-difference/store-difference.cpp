@@ -7,15 +7,12 @@
 // Output: the number of words, a line break, then each word and a line break.
 
 #include "support/run.hpp"
-#include "support/threads.hpp"
 #include "support/words/ordered.hpp"
 #include "support/words/partition.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -29,9 +26,6 @@ constexpr support::About about = {
     .example = "3 apple pear plum  2 plum fig",
     .exampleOutput = "3\napple\nfig\npear\n",
 };
-
-// The most threads beside this one that sort the pieces.
-constexpr std::size_t mostHelpers = 7;
 
 // Which lists a word stands in: a bit for each.
 constexpr std::uint8_t inFirst = 1;
@@ -47,55 +41,6 @@ void readStore(support::Input& input, support::WordPartition& words, int count, 
     }
 }
 
-// Writes the words of `words` that stand in exactly one list, after their
-// number. Pieces in byte order are each sorted and made into lines on a
-// thread of their own, in cache, and the lines then written piece after
-// piece; pieces by hash (words of long shared prefixes) are sorted as one.
-void writeInOneList(support::WordPartition& words, support::Output& output)
-{
-    const auto inOne = [](std::uint8_t lists) { return lists != (inFirst | inSecond); };
-    if (!words.inByteOrder()) {
-        // out: room made at once for every distinct word, since fresh
-        // memory costs more than its first write and a list that grows is
-        // copied.
-        support::OrderedWords out;
-        out.reserve(words.records());
-        words.takePieces([&](std::string_view word, std::uint8_t lists) {
-            if (inOne(lists)) {
-                out.add(word);
-            }
-        });
-        output << out.size() << '\n';
-        out.inByteOrder([&](std::string_view word) { output << word << '\n'; });
-        return;
-    }
-    const unsigned helpers = support::helpersHere(words.pieces() - 1, mostHelpers);
-    std::vector<support::OrderedWords> sorting(std::size_t{helpers} + 1);
-    std::vector<std::string> lines(words.pieces());
-    std::vector<std::size_t> counts(words.pieces());
-    words.takePiecesOnThreads(
-        helpers,
-        [&](unsigned me, std::string_view word, std::uint8_t lists) {
-            if (inOne(lists)) {
-                sorting[me].add(word);
-            }
-        },
-        [&](unsigned me, std::size_t piece) {
-            counts[piece] = sorting[me].size();
-            sorting[me].appendLines(lines[piece]);
-            sorting[me].clear();
-        });
-    std::size_t count = 0;
-    for (const std::size_t inPiece : counts) {
-        count += inPiece;
-    }
-    output << count << '\n';
-    for (std::string& text : lines) {
-        output << text;
-        text = std::string(); // given back at once
-    }
-}
-
 void run(support::Input& input, support::Output& output)
 {
     // Both lists go into one `words`, piece by piece of the words' leading
@@ -108,7 +53,14 @@ void run(support::Input& input, support::Output& output)
     readStore(input, words, n, inFirst, " of the first list");
     const int m = input.integer("the word count m");
     readStore(input, words, m, inSecond, " of the second list");
-    writeInOneList(words, output);
+
+    // The words in exactly one list, in byte order (ordered.hpp): each
+    // piece sorted on its own, or all of them together where the pieces
+    // went by hash.
+    support::linesInByteOrder(
+        words, [](std::uint8_t lists) { return lists != (inFirst | inSecond); },
+        [&](std::size_t count) { output << count << '\n'; },
+        [&](std::string_view lines) { output << lines; });
 }
 
 } // namespace

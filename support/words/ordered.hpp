@@ -18,6 +18,15 @@
 // Fresh memory is dear (every page cleared by the system), so the keys are
 // all there is: 16 bytes a short word, where a record, its number and a
 // sort key would take 32 and more.
+//
+// linesInByteOrder: the distinct words of word pieces (partition.hpp) as
+// lines in byte order. Pieces in byte order are each sorted on a thread of
+// their own, while their keys are in that core's cache, and their lines
+// laid end to end; pieces by hash are sorted as one.
+//
+//     pieces in byte order: piece 0 ─thread─► keys ─sort─► lines 0 ┐
+//                           piece 1 ─thread─► keys ─sort─► lines 1 ├─► count, lines 0, 1, ...
+//                           ...                                    ┘
 #pragma once
 
 #include "support/threads.hpp"
@@ -52,6 +61,9 @@ class OrderedWords {
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
+    // The lines that linesInByteOrder hands on at once from words sorted
+    // as one, 64 kB.
+    static constexpr std::size_t linesAtOnce = std::size_t{1} << 16U;
 
     // Room for `words` words in all (only a hint).
     void reserve(std::size_t words)
@@ -251,5 +263,64 @@ class OrderedWords {
     WordIdList longIds_;
     std::size_t bytes_ = 0; // of the words added
 };
+
+// The distinct words of `words` whose tag `keep(tag)` is true, as lines in
+// byte order, each word and a line break: `count(n)` with their number
+// first, then `lines(text)` with the lines in pieces of text, in order.
+// Takes the pieces, so `words` is empty afterwards. (bench/micro/partition.cpp:
+// in-one-list/*)
+template <class Pieces, class Keep, class Count, class Lines>
+void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
+{
+    if (!words.inByteOrder()) {
+        // Room made at once for every distinct word, since fresh memory
+        // costs more than its first write and a list that grows is copied.
+        OrderedWords out;
+        out.reserve(words.records());
+        words.takePieces([&](std::string_view word, const auto& tag) {
+            if (keep(tag)) {
+                out.add(word);
+            }
+        });
+        count(out.size());
+        std::string text;
+        text.reserve(OrderedWords::linesAtOnce);
+        out.inByteOrder([&](std::string_view word) {
+            text += word;
+            text += '\n';
+            if (text.size() >= OrderedWords::linesAtOnce) {
+                lines(std::string_view(text));
+                text.clear();
+            }
+        });
+        lines(std::string_view(text));
+        return;
+    }
+    const unsigned helpers = helpersHere(words.pieces() - 1, OrderedWords::mostHelpers);
+    std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
+    std::vector<std::string> texts(words.pieces());
+    std::vector<std::size_t> counts(words.pieces());
+    words.takePiecesOnThreads(
+        helpers,
+        [&](unsigned me, std::string_view word, const auto& tag) {
+            if (keep(tag)) {
+                sorting[me].add(word);
+            }
+        },
+        [&](unsigned me, std::size_t piece) {
+            counts[piece] = sorting[me].size();
+            sorting[me].appendLines(texts[piece]);
+            sorting[me].clear();
+        });
+    std::size_t total = 0;
+    for (const std::size_t inPiece : counts) {
+        total += inPiece;
+    }
+    count(total);
+    for (std::string& text : texts) {
+        lines(std::string_view(text));
+        text = std::string(); // given back at once
+    }
+}
 
 } // namespace support

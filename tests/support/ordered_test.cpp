@@ -1,12 +1,16 @@
 // Words handed back in byte order against std::sort of std::string: short
 // words held whole in keys, longer ones in a store, and the two merged.
 
+#include "support/words/hash.hpp"
 #include "support/words/ordered.hpp"
+#include "support/words/partition.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -153,6 +157,58 @@ TEST(OrderedWords, LinesAfterClearHoldOnlyTheNewWords)
         expected += word + "\n";
     }
     EXPECT_EQ(lines, expected);
+}
+
+TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
+{
+    // One piece; pieces by hash, sorted together, their lines more than
+    // are handed on at once; pieces by leading bytes past the sample, each
+    // sorted on its own, on helper threads. Only the words kept come.
+    using Partition = support::WordPartition;
+    struct Case {
+        unsigned bits;
+        support::PieceOrder order;
+        std::size_t words;
+    };
+    const std::size_t many = 3 * Partition::sampleRecords;
+    for (const auto& [bits, order, count] : {
+             Case{0, support::PieceOrder::byLeadingBytes, 3000},
+             Case{3, support::PieceOrder::byHash, many},
+             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many},
+         }) {
+        Partition pieces(bits, order, support::WordHash(count));
+        std::map<std::string, std::uint8_t> tags;
+        const std::vector<std::string> words =
+            randomWords(count, 2, longest + 3, "abcdefghijklmnopqrstuvwxyz", "", bits);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const auto tag = static_cast<std::uint8_t>(i % 3 == 0 ? 2 : 1);
+            pieces.add(words[i], tag);
+            tags[words[i]] |= tag;
+        }
+        std::size_t expectedCount = 0;
+        std::string expected;
+        for (const auto& [word, tag] : tags) {
+            if (tag != 3) {
+                ++expectedCount;
+                expected += word + "\n";
+            }
+        }
+        EXPECT_EQ(pieces.inByteOrder(), order == support::PieceOrder::byLeadingBytes);
+        std::size_t gotCount = 0;
+        std::string got;
+        support::linesInByteOrder(
+            pieces, [](std::uint8_t tag) { return tag != 3; },
+            [&](std::size_t n) {
+                EXPECT_TRUE(got.empty());
+                gotCount = n;
+            },
+            [&](std::string_view lines) { got += lines; });
+        EXPECT_EQ(gotCount, expectedCount) << bits << " bits";
+        EXPECT_EQ(got, expected) << bits << " bits";
+        if (order == support::PieceOrder::byHash) {
+            EXPECT_GT(expected.size(), support::OrderedWords::linesAtOnce);
+        }
+    }
 }
 
 } // namespace
