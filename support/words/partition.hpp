@@ -293,7 +293,7 @@ class BasicWordPartition {
         return (byte(0) << 8U) | byte(1);
     }
 
-    std::size_t pieceOf(std::string_view word, std::uint64_t hash) const
+    [[nodiscard]] std::size_t pieceOf(std::string_view word, std::uint64_t hash) const
     {
         if (bits_ == 0 || sampling_) {
             return 0;
@@ -312,8 +312,7 @@ class BasicWordPartition {
         Piece sample = std::move(pieces_[0]);
         pieces_[0] = Piece{};
         std::vector<std::uint32_t> counts(prefixes);
-        forEachRecord(sample, [&](char* record, std::string_view word) {
-            static_cast<void>(record);
+        forEachRecord(sample, [&](const char* /*record*/, std::string_view word) {
             ++counts[prefixOf(word)];
         });
         const std::size_t total = std::max<std::size_t>(1, sample.records);
@@ -398,10 +397,10 @@ class BasicWordPartition {
             }
             pending = 0;
         };
-        forEachRecord(piece, [&](char* record, std::string_view word) {
+        forEachRecord(piece, [&](auto* record, std::string_view word) {
             const auto check = static_cast<std::uint32_t>(hash_(word));
             __builtin_prefetch(&scratch.slots[check & mask]);
-            batch[pending++] = {record, word, check};
+            batch[pending++] = Pending{record, word, check};
             if (pending == lookAhead) {
                 probeAll();
             }
