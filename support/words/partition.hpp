@@ -12,6 +12,8 @@
 //     takePieces: piece by piece, a table of the piece's records
 //       | hash 32 | index+1 32 | ... ──► the piece's distinct records, tags combined
 //       each distinct word handed on once, then the piece's blocks given back
+//     takePiecesOnThreads: the same, a piece at a time on each of a few
+//       threads, the blocks given back once every piece is taken
 //
 //     record: | tag | length, 1 | bytes |               length < 255
 //             | tag | 255 | length, 8 | bytes |         length >= 255
@@ -30,6 +32,9 @@
 // keeps few records. An input small enough that one table fits the cache
 // takes one piece: the same code, without the spread.
 //
+// A table larger than a core's own cache is probed in batches, each slot
+// fetched into the cache as soon as its record's hash is known.
+//
 // Pieces by leading bytes (PieceOrder::byLeadingBytes): the pieces are then
 // ranges of the words' first two bytes, in byte order, so that each piece
 // can be sorted on its own, in cache and on a thread of its own, and the
@@ -43,6 +48,11 @@
 // A prefix can not be split, so where the sample puts more than
 // crowdedShare times a piece's share into one piece (words that share long
 // prefixes), the pieces go by hash after all, and inByteOrder() says so.
+// The sample also tells whether the front table pays: where it took in
+// fewer than one word of frontWorth, the rest of the words go without it.
+// The blocks of pieces taken on threads are given back only once all are
+// taken, since giving memory back while other threads run stops them all
+// to flush their address caches.
 //
 // The hash is a template parameter, so that the tests can run the pieces
 // on one that gives every word the same value.
@@ -116,6 +126,7 @@ class BasicWordPartition {
     // Pieces by leading bytes: the records that decide the ranges, 64 to
     // a piece at most pieces; crowdedShare: the most of a piece's share
     // that one piece may take of them, or the pieces go by hash.
+    // (bench/micro/partition.cpp: pieces/*/leading-bytes, in-one-list/*)
     static constexpr std::size_t sampleRecords = std::size_t{1} << 16U;
     static constexpr std::size_t crowdedShare = 4;
     // frontWorth: the front table stays where it took in at least one of
