@@ -61,8 +61,11 @@ class OrderedWords {
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
-    // The lines that linesInByteOrder hands on at once from words sorted
-    // as one, 64 kB.
+    // linesInByteOrder: a helper thread for every 2^14 records of the
+    // pieces, so that a short input through a pipe (many pieces, few
+    // words) starts none; linesAtOnce: the lines handed on at once from
+    // words sorted as one, 64 kB.
+    static constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
     static constexpr std::size_t linesAtOnce = std::size_t{1} << 16U;
 
     // Room for `words` words in all (only a hint).
@@ -296,7 +299,9 @@ void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
         lines(std::string_view(text));
         return;
     }
-    const unsigned helpers = helpersHere(words.pieces() - 1, OrderedWords::mostHelpers);
+    const unsigned helpers =
+        helpersHere(std::min(words.pieces() - 1, words.records() / OrderedWords::recordsPerHelper),
+                    OrderedWords::mostHelpers);
     std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
     std::vector<std::string> texts(words.pieces());
     std::vector<std::size_t> counts(words.pieces());
