@@ -383,8 +383,8 @@ class BasicWordPartition {
         const std::size_t mask = size - 1;
         if (size < fetchedSlots) {
             forEachRecord(piece, [&](char* record, std::string_view word) {
-                takeIn(scratch.slots, scratch.distinct,
-                       {record, word, static_cast<std::uint32_t>(hash_(word))});
+                takeIn(scratch.slots, scratch.distinct, record,
+                       static_cast<std::uint32_t>(hash_(word)));
             });
         } else {
             takeInBatches(piece, scratch, mask);
@@ -400,19 +400,23 @@ class BasicWordPartition {
     // wait for memory.
     void takeInBatches(const Piece& piece, Scratch& scratch, std::size_t mask) const
     {
-        std::array<Pending, lookAhead> batch{};
+        // Two arrays rather than one of pairs, whose stores and loads
+        // of different widths stalled each probe (perf annotate).
+        std::array<char*, lookAhead> records{};
+        std::array<std::uint32_t, lookAhead> checks{};
         std::size_t pending = 0;
         const auto probeAll = [&] {
             for (std::size_t i = 0; i < pending; ++i) {
-                takeIn(scratch.slots, scratch.distinct, batch[i]);
+                takeIn(scratch.slots, scratch.distinct, records[i], checks[i]);
             }
             pending = 0;
         };
         forEachRecord(piece, [&](auto* record, std::string_view word) {
             const auto check = static_cast<std::uint32_t>(hash_(word));
             __builtin_prefetch(&scratch.slots[check & mask]);
-            batch[pending++] = Pending{record, word, check};
-            if (pending == lookAhead) {
+            records[pending] = record;
+            checks[pending] = check;
+            if (++pending == lookAhead) {
                 probeAll();
             }
         });
@@ -445,18 +449,13 @@ class BasicWordPartition {
         std::memcpy(record, &first, sizeof(Tag));
     }
 
-    // A record met in a piece, its word and 32 bits of its hash.
-    struct Pending {
-        char* record;
-        std::string_view word;
-        std::uint32_t check;
-    };
-
-    // Finds the word of `met` among the piece's distinct records, its tag
-    // combined into the first record of it, or makes its record that first.
-    static void takeIn(std::vector<Slot>& slots, std::vector<char*>& distinct, const Pending& met)
+    // Finds the word of `record`, 32 bits of whose hash are `check`, among
+    // the piece's distinct records, its tag combined into the first record
+    // of it, or makes `record` that first.
+    static void takeIn(std::vector<Slot>& slots, std::vector<char*>& distinct, char* record,
+                       std::uint32_t check)
     {
-        const auto [record, word, check] = met;
+        const std::string_view word = wordIn(record);
         const std::size_t mask = slots.size() - 1;
         for (std::size_t at = check & mask;; at = (at + 1) & mask) {
             Slot& slot = slots[at];
