@@ -30,6 +30,7 @@
 #pragma once
 
 #include "support/threads.hpp"
+#include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 #include "support/words/sort.hpp"
@@ -41,7 +42,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,7 +80,6 @@ class OrderedWords {
     // Adds `word`, which need not outlive the call.
     void add(std::string_view word)
     {
-        bytes_ += word.size();
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
@@ -92,19 +94,6 @@ class OrderedWords {
         keys_.clear();
         long_ = WordStore();
         longIds_.clear();
-        bytes_ = 0;
-    }
-
-    // Appends every word added to `text` in byte-wise order, each with a
-    // line break after it, room made for all of them at once. Sorts first,
-    // as inByteOrder does.
-    void appendLines(std::string& text)
-    {
-        text.reserve(text.size() + bytes_ + size());
-        inByteOrder([&](std::string_view word) {
-            text += word;
-            text += '\n';
-        });
     }
 
     [[nodiscard]] std::size_t size() const
@@ -264,8 +253,70 @@ class OrderedWords {
     std::vector<Key> keys_;
     WordStore long_;
     WordIdList longIds_;
-    std::size_t bytes_ = 0; // of the words added
 };
+
+namespace detail {
+
+// Bytes written one after another over blocks whose bytes are no longer
+// needed, each block's part kept as a view in `parts`; the blocks must
+// have room for all of them.
+class BytesOver {
+  public:
+    BytesOver(const std::vector<Block>& blocks, std::vector<std::string_view>& parts)
+        : blocks_(blocks), parts_(parts)
+    {
+    }
+
+    void put(std::string_view bytes)
+    {
+        while (static_cast<std::size_t>(end_ - at_) < bytes.size()) {
+            const auto fits = static_cast<std::size_t>(end_ - at_);
+            copyTo(bytes.substr(0, fits));
+            bytes.remove_prefix(fits);
+            nextBlock();
+        }
+        copyTo(bytes);
+    }
+
+    // The last block's part kept too.
+    void finish()
+    {
+        if (at_ != start_) {
+            parts_.emplace_back(start_, static_cast<std::size_t>(at_ - start_));
+        }
+        start_ = at_;
+    }
+
+  private:
+    void copyTo(std::string_view bytes)
+    {
+        if (!bytes.empty()) {
+            std::memcpy(at_, bytes.data(), bytes.size());
+            at_ += bytes.size();
+        }
+    }
+
+    void nextBlock()
+    {
+        finish();
+        if (next_ == blocks_.size()) {
+            throw std::logic_error("lines longer than the records they come from");
+        }
+        const Block& block = blocks_[next_++];
+        start_ = block.begin();
+        at_ = start_;
+        end_ = block.end();
+    }
+
+    const std::vector<Block>& blocks_;
+    std::vector<std::string_view>& parts_;
+    std::size_t next_ = 0;
+    char* start_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
+
+} // namespace detail
 
 // The distinct words of `words` whose tag `keep(tag)` is true, as lines in
 // byte order, each word and a line break: `count(n)` with their number
@@ -303,7 +354,7 @@ void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
         helpersHere(std::min(words.pieces() - 1, words.records() / OrderedWords::recordsPerHelper),
                     OrderedWords::mostHelpers);
     std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
-    std::vector<std::string> texts(words.pieces());
+    std::vector<std::vector<std::string_view>> texts(words.pieces());
     std::vector<std::size_t> counts(words.pieces());
     words.takePiecesOnThreads(
         helpers,
@@ -312,20 +363,31 @@ void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
                 sorting[me].add(word);
             }
         },
-        [&](unsigned me, std::size_t piece) {
+        [&](unsigned me, std::size_t piece, const auto& memory) {
+            // The lines go over the piece's own records, which take more
+            // bytes than the lines of their distinct words, so that they
+            // need no fresh memory.
             counts[piece] = sorting[me].size();
-            sorting[me].appendLines(texts[piece]);
+            detail::BytesOver over(memory.blocks(), texts[piece]);
+            sorting[me].inByteOrder([&](std::string_view word) {
+                over.put(word);
+                over.put("\n");
+            });
+            over.finish();
             sorting[me].clear();
+        },
+        [&] {
+            std::size_t total = 0;
+            for (const std::size_t inPiece : counts) {
+                total += inPiece;
+            }
+            count(total);
+            for (const std::vector<std::string_view>& text : texts) {
+                for (const std::string_view part : text) {
+                    lines(part);
+                }
+            }
         });
-    std::size_t total = 0;
-    for (const std::size_t inPiece : counts) {
-        total += inPiece;
-    }
-    count(total);
-    for (std::string& text : texts) {
-        lines(std::string_view(text));
-        text = std::string(); // given back at once
-    }
 }
 
 } // namespace support

@@ -232,14 +232,21 @@ class BasicWordPartition {
         records_ = 0;
     }
 
+    // The memory of a piece's records, its blocks' bytes one after
+    // another.
+    using PieceMemory = detail::BlockList;
+
     // Takes the pieces on this thread and up to `helpers` more, each piece
     // on one thread: `take(me, word, tag)` once for each distinct word of
-    // the piece, as takePieces does, then `done(me, piece)`, `piece` its
-    // number and `me` the thread's, from 0 to `helpers`, one piece at a
-    // time on each. The views last until `done` returns; then the piece's
-    // memory is given back. The partition is empty afterwards.
-    template <class Take, class Done>
-    void takePiecesOnThreads(unsigned helpers, Take take, Done done)
+    // the piece, as takePieces does, then `done(me, piece, memory)`,
+    // `piece` its number and `me` the thread's, from 0 to `helpers`, one
+    // piece at a time on each. The views last until `done` returns, and
+    // `done` may write over the piece's `memory`, no longer read, which
+    // lasts until `then()`, on this thread once every piece is done, has
+    // returned; then every piece's memory is given back. The partition is
+    // empty afterwards.
+    template <class Take, class Done, class Then>
+    void takePiecesOnThreads(unsigned helpers, Take take, Done done, Then then)
     {
         beginTaking();
         std::atomic<std::size_t> next = 0;
@@ -248,9 +255,10 @@ class BasicWordPartition {
             for (std::size_t at = next++; at < pieces_.size(); at = next++) {
                 takePiece(pieces_[at], scratch,
                           [&](std::string_view word, const Tag& tag) { take(me, word, tag); });
-                done(me, at);
+                done(me, at, pieces_[at].blocks);
             }
         });
+        then();
         for (Piece& piece : pieces_) {
             piece = Piece{};
         }

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,17 +29,22 @@ std::vector<std::string> walked(support::OrderedWords& ordered)
     return got;
 }
 
-// Adds `words` to an OrderedWords and checks what it hands back against
+// Adds `words` to `ordered` and checks what it hands back against
 // std::sort of them.
-void expectSorted(std::vector<std::string> words)
+void expectSortedIn(support::OrderedWords& ordered, std::vector<std::string> words)
 {
-    support::OrderedWords ordered;
     for (const std::string& word : words) {
         ordered.add(word);
     }
     EXPECT_EQ(ordered.size(), words.size());
     std::sort(words.begin(), words.end());
     EXPECT_EQ(walked(ordered), words);
+}
+
+void expectSorted(std::vector<std::string> words)
+{
+    support::OrderedWords ordered;
+    expectSortedIn(ordered, std::move(words));
 }
 
 // `count` words of `shortest` to `longestWord` bytes after `prefix`, over
@@ -131,32 +137,19 @@ TEST(OrderedWords, LongSharedPrefixes)
     expectSorted(randomWords(5000, 0, 6, "xyz", std::string(300, 'p'), 5));
 }
 
-TEST(OrderedWords, LinesAfterClearHoldOnlyTheNewWords)
+TEST(OrderedWords, AfterClearOnlyTheNewWords)
 {
-    // Keyed and stored words, lines appended after text already there,
-    // then the same object cleared and filled again, as a thread does
-    // piece after piece.
+    // Keyed and stored words, then the same object cleared and filled
+    // again, as a thread does piece after piece.
     support::OrderedWords ordered;
-    std::string text = "before\n";
     for (const std::string_view word : {"pear", "", "apple", "a-word-longer-than-a-key", "fig"}) {
         ordered.add(word);
     }
-    ordered.appendLines(text);
-    EXPECT_EQ(text, "before\n\na-word-longer-than-a-key\napple\nfig\npear\n");
+    EXPECT_EQ(walked(ordered),
+              (std::vector<std::string>{"", "a-word-longer-than-a-key", "apple", "fig", "pear"}));
     ordered.clear();
     EXPECT_EQ(ordered.size(), 0U);
-    std::vector<std::string> words = randomWords(3000, 0, longest + 4, "abc", "", 7);
-    std::string expected;
-    std::string lines;
-    for (const std::string& word : words) {
-        ordered.add(word);
-    }
-    ordered.appendLines(lines);
-    std::sort(words.begin(), words.end());
-    for (const std::string& word : words) {
-        expected += word + "\n";
-    }
-    EXPECT_EQ(lines, expected);
+    expectSortedIn(ordered, randomWords(3000, 0, longest + 4, "abc", "", 7));
 }
 
 TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)

@@ -278,12 +278,12 @@ std::vector<Tagged> takenOnThreads(support::BasicWordPartition<Hash>& words, uns
         [&](unsigned me, std::string_view word, std::uint8_t tags) {
             EXPECT_TRUE(open[me].emplace(std::string(word), tags).second) << "twice: " << word;
         },
-        [&](unsigned me, std::size_t piece) {
+        [&](unsigned me, std::size_t piece, const auto& /*memory*/) {
             pieces[piece] = std::move(open[me]);
             open[me].clear();
             ++done[piece];
-        });
-    EXPECT_EQ(done, std::vector<int>(words.pieces(), 1));
+        },
+        [&] { EXPECT_EQ(done, std::vector<int>(words.pieces(), 1)); });
     return pieces;
 }
 
@@ -450,7 +450,7 @@ TEST(WordPartition, OnThreadsTagsCombineInTheOrderTheyWereAdded)
                 [&](unsigned me, std::string_view word, const LatestAndCount::Tag& tag) {
                     open[me].emplace(std::string(word), tag);
                 },
-                [](unsigned /*me*/, std::size_t /*piece*/) {});
+                [](unsigned /*me*/, std::size_t /*piece*/, const auto& /*memory*/) {}, [] {});
             for (const OrderedTags& piece : open) {
                 got.insert(piece.begin(), piece.end());
             }
