@@ -22,9 +22,12 @@
 // linesInByteOrder: the distinct words of word pieces (partition.hpp) as
 // lines in byte order. Pieces in byte order are each sorted on a thread of
 // their own, while their keys are in that core's cache, and their lines
-// laid end to end; pieces by hash are sorted as one.
+// laid end to end; pieces by hash are sorted as one. The count comes
+// first, so every piece's lines are held until the last piece is sorted:
+// over the piece's own records, which are no longer read once their words
+// are keys, and which always take more bytes than the lines.
 //
-//     pieces in byte order: piece 0 ─thread─► keys ─sort─► lines 0 ┐
+//     pieces in byte order: piece 0 ─thread─► keys ─sort─► lines 0 ┐  (over piece 0's records)
 //                           piece 1 ─thread─► keys ─sort─► lines 1 ├─► count, lines 0, 1, ...
 //                           ...                                    ┘
 #pragma once
