@@ -204,4 +204,34 @@ TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
     }
 }
 
+TEST(OrderedWords, LinesOverTheRecordsCrossTheirBlocks)
+{
+    // Every word distinct and kept, so that the lines take all but a byte
+    // of each record; words of about a block and longer than one, whose
+    // lines run on from one block into the next.
+    constexpr std::size_t block = support::WordPartition::blockSize;
+    std::vector<std::string> words = randomWords(3000, 1, 20, "abcdefghijklmnopqrstuvwxyz", "", 9);
+    for (const std::size_t length : {block - 3, block - 2, block, block + 1, 3 * block}) {
+        for (const std::string& start :
+             randomWords(8, 2, 2, "abcdefghijklmnopqrstuvwxyz", "", 10)) {
+            words.push_back(start + std::string(length, 'q'));
+        }
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    support::WordPartition pieces(3, support::PieceOrder::byLeadingBytes);
+    std::string expected;
+    for (const std::string& word : words) {
+        pieces.add(word, 1);
+        expected += word + "\n";
+    }
+    ASSERT_TRUE(pieces.inByteOrder());
+    std::string got;
+    support::linesInByteOrder(
+        pieces, [](std::uint8_t /*tag*/) { return true; },
+        [&](std::size_t n) { EXPECT_EQ(n, words.size()); },
+        [&](std::string_view lines) { got += lines; });
+    EXPECT_EQ(got, expected);
+}
+
 } // namespace
