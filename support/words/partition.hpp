@@ -13,7 +13,8 @@
 //       | hash 32 | index+1 32 | ... ──► the piece's distinct records, tags combined
 //       each distinct word handed on once, then the piece's blocks given back
 //     takePiecesOnThreads: the same, a piece at a time on each of a few
-//       threads, the blocks given back once every piece is taken
+//       threads, each piece's blocks free for the caller to write over,
+//       all given back once every piece is taken
 //
 //     record: | tag | length, 1 | bytes |               length < 255
 //             | tag | 255 | length, 8 | bytes |         length >= 255
