@@ -69,10 +69,8 @@ class OrderedWords {
     static constexpr std::size_t mostHelpers = 7;
     // linesInByteOrder: a helper thread for every 2^14 records of the
     // pieces, so that a short input through a pipe (many pieces, few
-    // words) starts none; linesAtOnce: the lines handed on at once from
-    // words sorted as one, 64 kB.
+    // words) starts none.
     static constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
-    static constexpr std::size_t linesAtOnce = std::size_t{1} << 16U;
 
     // Room for `words` words in all (only a hint).
     void reserve(std::size_t words)
@@ -323,7 +321,8 @@ class BytesOver {
 
 // The distinct words of `words` whose tag `keep(tag)` is true, as lines in
 // byte order, each word and a line break: `count(n)` with their number
-// first, then `lines(text)` with the lines in pieces of text, in order.
+// first, then `lines(text)` with the lines in pieces of text, in order
+// (from pieces by hash, each word and each line break on its own).
 // Takes the pieces, so `words` is empty afterwards. (bench/micro/partition.cpp:
 // in-one-list/*)
 template <class Pieces, class Keep, class Count, class Lines>
@@ -340,17 +339,10 @@ void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
             }
         });
         count(out.size());
-        std::string text;
-        text.reserve(OrderedWords::linesAtOnce);
         out.inByteOrder([&](std::string_view word) {
-            text += word;
-            text += '\n';
-            if (text.size() >= OrderedWords::linesAtOnce) {
-                lines(std::string_view(text));
-                text.clear();
-            }
+            lines(word);
+            lines(std::string_view("\n"));
         });
-        lines(std::string_view(text));
         return;
     }
     const unsigned helpers =

@@ -190,13 +190,19 @@ class BasicWordPartition {
     // Adds `word` with `tag`; `word` need not outlive the call.
     void add(std::string_view word, const Tag& tag)
     {
+        if (front_.empty() && !prefixPiece_.empty()) {
+            // Few repeats and pieces by leading bytes: no hash at all.
+            put(pieces_[prefixPiece_[prefixOf(word)]], word, tag);
+            ++records_;
+            return;
+        }
+        const std::uint64_t hash = hash_(word);
         if (front_.empty()) { // few repeats: no front table (spreadSample)
-            put(pieces_[pieceOf(word, prefixPiece_.empty() ? hash_(word) : 0)], word, tag);
+            put(pieces_[pieceOf(word, hash)], word, tag);
             ++records_;
             return;
         }
         sampled_ += sampling_ ? 1 : 0;
-        const std::uint64_t hash = hash_(word);
         FrontSlot& front = front_[hash & (front_.size() - 1)];
         if (front.record != nullptr && front.hash == hash &&
             detail::sameWord(wordIn(front.record), word)) {
@@ -389,14 +395,12 @@ class BasicWordPartition {
         const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records));
         scratch.slots.assign(size, Slot{});
         scratch.distinct.clear();
-        const std::size_t mask = size - 1;
         if (size < fetchedSlots) {
             forEachRecord(piece, [&](char* record, std::string_view word) {
-                takeIn(scratch.slots, scratch.distinct, record,
-                       static_cast<std::uint32_t>(hash_(word)));
+                takeIn(scratch.slots, scratch.distinct, record, checkOf(word));
             });
         } else {
-            takeInBatches(piece, scratch, mask);
+            takeInBatches(piece, scratch, size - 1);
         }
         for (const char* record : scratch.distinct) {
             take(wordIn(record), tagOf(record));
@@ -421,7 +425,7 @@ class BasicWordPartition {
             pending = 0;
         };
         forEachRecord(piece, [&](auto* record, std::string_view word) {
-            const auto check = static_cast<std::uint32_t>(hash_(word));
+            const std::uint32_t check = checkOf(word);
             __builtin_prefetch(&scratch.slots[check & mask]);
             records[pending] = record;
             checks[pending] = check;
@@ -430,6 +434,12 @@ class BasicWordPartition {
             }
         });
         probeAll();
+    }
+
+    // The 32 bits of the word's hash that a slot keeps.
+    [[nodiscard]] std::uint32_t checkOf(std::string_view word) const
+    {
+        return static_cast<std::uint32_t>(hash_(word));
     }
 
     // A record: its tag, then the word packed (packed.hpp).

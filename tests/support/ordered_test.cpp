@@ -154,9 +154,9 @@ TEST(OrderedWords, AfterClearOnlyTheNewWords)
 
 TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
 {
-    // One piece; pieces by hash, sorted together, their lines more than
-    // are handed on at once; pieces by leading bytes past the sample, each
-    // sorted on its own, on helper threads. Only the words kept come.
+    // One piece; pieces by hash, sorted together; pieces by leading bytes
+    // past the sample, each sorted on its own, on helper threads. Only the
+    // words kept come.
     using Partition = support::WordPartition;
     struct Case {
         unsigned bits;
@@ -198,9 +198,6 @@ TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
             [&](std::string_view lines) { got += lines; });
         EXPECT_EQ(gotCount, expectedCount) << bits << " bits";
         EXPECT_EQ(got, expected) << bits << " bits";
-        if (order == support::PieceOrder::byHash) {
-            EXPECT_GT(expected.size(), support::OrderedWords::linesAtOnce);
-        }
     }
 }
 
