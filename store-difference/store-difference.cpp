@@ -10,6 +10,7 @@
 #include "support/words/ordered.hpp"
 #include "support/words/partition.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -42,28 +43,24 @@ void readStore(support::Input& input, support::WordPartition& words, int count, 
 
 void run(support::Input& input, support::Output& output)
 {
-    // Both lists go into one `words`, piece by piece of the words' hash
-    // (partition.hpp), so that each distinct word is met once with the
-    // bits of the lists it stands in. m stands after the whole first list.
-    support::WordPartition words(support::WordPartition::pieceBitsFor(input.bytesLeftAtMost()));
+    // Both lists go into one `words`, piece by piece of the words' leading
+    // bytes (partition.hpp), so that each distinct word is met once with
+    // the bits of the lists it stands in. m stands after the whole first
+    // list.
+    support::WordPartition words(support::WordPartition::pieceBitsFor(input.bytesLeftAtMost()),
+                                 support::PieceOrder::byLeadingBytes);
     const int n = input.integer("the word count n");
     readStore(input, words, n, inFirst, " of the first list");
     const int m = input.integer("the word count m");
     readStore(input, words, m, inSecond, " of the second list");
 
-    // out: the words in exactly one of the lists (ordered.hpp), room made
-    // at once for every distinct word, since fresh memory costs more than
-    // its first write and a list that grows is copied.
-    support::OrderedWords out;
-    out.reserve(words.records());
-    words.takePieces([&](std::string_view word, std::uint8_t lists) {
-        if (lists != (inFirst | inSecond)) {
-            out.add(word);
-        }
-    });
-
-    output << out.size() << '\n';
-    out.inByteOrder([&](std::string_view word) { output << word << '\n'; });
+    // The words in exactly one list, in byte order (ordered.hpp): each
+    // piece sorted on its own, or all of them together where the pieces
+    // went by hash.
+    support::linesInByteOrder(
+        words, [](std::uint8_t lists) { return lists != (inFirst | inSecond); },
+        [&](std::size_t count) { output << count << '\n'; },
+        [&](std::string_view lines) { output << lines; });
 }
 
 } // namespace

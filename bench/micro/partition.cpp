@@ -3,10 +3,16 @@
 // one word table over all of them (plain: WordIds and a byte of tags a
 // number, as the programs did before), with the pieces, and with the
 // pieces' plain path of one piece, which an input that fits the cache takes.
-// And the ordered words (support/words/ordered.hpp) beside theirs: the
-// distinct words of a text collected and walked in byte order, as keys that
-// hold the short ones whole, or (plain) in a WordStore sorted by
-// sortedByWord and walked through their records.
+// The pieces by leading bytes beside them (leading-bytes), whose front
+// table goes where it takes in few words and whose large tables are probed
+// in batches. And the ordered words (support/words/ordered.hpp) beside
+// theirs: the distinct words of a text collected and walked in byte order,
+// as keys that hold the short ones whole, or (plain) in a WordStore sorted
+// by sortedByWord and walked through their records. And the two together
+// as store-difference uses them (in-one-list/*): the words in one list made
+// into lines in byte order, from pieces by hash and one sort of all the
+// words (plain), or from pieces by leading bytes, each sorted and made into
+// lines on a thread of its own (leading-bytes).
 #include "data.hpp"
 #include "harness.hpp"
 
@@ -77,9 +83,10 @@ std::size_t withTable(const micro::Text& text)
 }
 
 // The same with the pieces, `bits` of them (0: the plain path of one).
-std::size_t withPieces(const micro::Text& text, unsigned bits)
+std::size_t withPieces(const micro::Text& text, unsigned bits,
+                       support::PieceOrder order = support::PieceOrder::byHash)
 {
-    support::WordPartition words(bits, support::WordHash(seed));
+    support::WordPartition words(bits, order, support::WordHash(seed));
     for (std::size_t at = 0; at < text.words.size(); ++at) {
         words.add(text.words[at], tagOf(at, text.words.size()));
     }
@@ -119,6 +126,22 @@ std::size_t sortedAsKeys(const micro::Text& text, const std::vector<std::size_t>
     return total;
 }
 
+// The words of `text` in one list as lines in byte order, their bytes
+// counted (ordered.hpp's linesInByteOrder), on `bits` pieces by `order`:
+// by hash, sorted as one; by leading bytes, each piece on its own.
+std::size_t linesInOneList(const micro::Text& text, unsigned bits, support::PieceOrder order)
+{
+    support::WordPartition words(bits, order, support::WordHash(seed));
+    for (std::size_t at = 0; at < text.words.size(); ++at) {
+        words.add(text.words[at], tagOf(at, text.words.size()));
+    }
+    std::size_t total = 0;
+    support::linesInByteOrder(
+        words, [](std::uint8_t tag) { return tag != 3; }, [](std::size_t /*count*/) {},
+        [&](std::string_view lines) { total += lines.size(); });
+    return total;
+}
+
 // Where each distinct word of `text` first comes.
 std::vector<std::size_t> firstPlaces(const micro::Text& text)
 {
@@ -155,6 +178,20 @@ void micro::addPartitionBenchmarks()
                     return withPieces(text, support::WordPartition::pieceBitsFor(9 * count));
                 }));
             add(group, "one-piece", body([](const Text& text) { return withPieces(text, 0); }));
+            add(group, "leading-bytes", body([count](const Text& text) {
+                    return withPieces(text, support::WordPartition::pieceBitsFor(9 * count),
+                                      support::PieceOrder::byLeadingBytes);
+                }));
+
+            const std::string linesGroup =
+                std::string("in-one-list/") + nameOf(shape) + "/" + std::to_string(count);
+            const unsigned bits = support::WordPartition::pieceBitsFor(9 * count);
+            add(linesGroup, "plain", body([bits](const Text& text) {
+                    return linesInOneList(text, bits, support::PieceOrder::byHash);
+                }));
+            add(linesGroup, "leading-bytes", body([bits](const Text& text) {
+                    return linesInOneList(text, bits, support::PieceOrder::byLeadingBytes);
+                }));
 
             const std::string orderedGroup =
                 std::string("ordered/") + nameOf(shape) + "/" + std::to_string(count);

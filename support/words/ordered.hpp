@@ -18,9 +18,22 @@
 // Fresh memory is dear (every page cleared by the system), so the keys are
 // all there is: 16 bytes a short word, where a record, its number and a
 // sort key would take 32 and more.
+//
+// linesInByteOrder: the distinct words of word pieces (partition.hpp) as
+// lines in byte order. Pieces in byte order are each sorted on a thread of
+// their own, while their keys are in that core's cache, and their lines
+// laid end to end; pieces by hash are sorted as one. The count comes
+// first, so every piece's lines are held until the last piece is sorted:
+// over the piece's own records, which are no longer read once their words
+// are keys, and which always take more bytes than the lines.
+//
+//     pieces in byte order: piece 0 ─thread─► keys ─sort─► lines 0 ┐  (over piece 0's records)
+//                           piece 1 ─thread─► keys ─sort─► lines 1 ├─► count, lines 0, 1, ...
+//                           ...                                    ┘
 #pragma once
 
 #include "support/threads.hpp"
+#include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 #include "support/words/sort.hpp"
@@ -32,7 +45,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -51,6 +67,10 @@ class OrderedWords {
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
+    // linesInByteOrder: a helper thread for every 2^14 records of the
+    // pieces, so that a short input through a pipe (many pieces, few
+    // words) starts none.
+    static constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 
     // Room for `words` words in all (only a hint).
     void reserve(std::size_t words)
@@ -67,6 +87,14 @@ class OrderedWords {
             longIds_.push_back(static_cast<WordId>(long_.size()));
             long_.add(word);
         }
+    }
+
+    // Empty again, the keys' room kept for the next words.
+    void clear()
+    {
+        keys_.clear();
+        long_ = WordStore();
+        longIds_.clear();
     }
 
     [[nodiscard]] std::size_t size() const
@@ -227,5 +255,134 @@ class OrderedWords {
     WordStore long_;
     WordIdList longIds_;
 };
+
+namespace detail {
+
+// Bytes written one after another over blocks whose bytes are no longer
+// needed, each block's part kept as a view in `parts`; the blocks must
+// have room for all of them.
+class BytesOver {
+  public:
+    BytesOver(const std::vector<Block>& blocks, std::vector<std::string_view>& parts)
+        : blocks_(blocks), parts_(parts)
+    {
+    }
+
+    void put(std::string_view bytes)
+    {
+        while (static_cast<std::size_t>(end_ - at_) < bytes.size()) {
+            const auto fits = static_cast<std::size_t>(end_ - at_);
+            copyTo(bytes.substr(0, fits));
+            bytes.remove_prefix(fits);
+            nextBlock();
+        }
+        copyTo(bytes);
+    }
+
+    // The last block's part kept too.
+    void finish()
+    {
+        if (at_ != start_) {
+            parts_.emplace_back(start_, static_cast<std::size_t>(at_ - start_));
+        }
+        start_ = at_;
+    }
+
+  private:
+    void copyTo(std::string_view bytes)
+    {
+        if (!bytes.empty()) {
+            std::memcpy(at_, bytes.data(), bytes.size());
+            at_ += bytes.size();
+        }
+    }
+
+    void nextBlock()
+    {
+        finish();
+        if (next_ == blocks_.size()) {
+            throw std::logic_error("lines longer than the records they come from");
+        }
+        const Block& block = blocks_[next_++];
+        start_ = block.begin();
+        at_ = start_;
+        end_ = block.end();
+    }
+
+    const std::vector<Block>& blocks_;
+    std::vector<std::string_view>& parts_;
+    std::size_t next_ = 0;
+    char* start_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
+
+} // namespace detail
+
+// The distinct words of `words` whose tag `keep(tag)` is true, as lines in
+// byte order, each word and a line break: `count(n)` with their number
+// first, then `lines(text)` with the lines in pieces of text, in order
+// (from pieces by hash, each word and each line break on its own).
+// Takes the pieces, so `words` is empty afterwards. (bench/micro/partition.cpp:
+// in-one-list/*)
+template <class Pieces, class Keep, class Count, class Lines>
+void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
+{
+    if (!words.inByteOrder()) {
+        // Room made at once for every distinct word, since fresh memory
+        // costs more than its first write and a list that grows is copied.
+        OrderedWords out;
+        out.reserve(words.records());
+        words.takePieces([&](std::string_view word, const auto& tag) {
+            if (keep(tag)) {
+                out.add(word);
+            }
+        });
+        count(out.size());
+        out.inByteOrder([&](std::string_view word) {
+            lines(word);
+            lines(std::string_view("\n"));
+        });
+        return;
+    }
+    const unsigned helpers =
+        helpersHere(std::min(words.pieces() - 1, words.records() / OrderedWords::recordsPerHelper),
+                    OrderedWords::mostHelpers);
+    std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
+    std::vector<std::vector<std::string_view>> texts(words.pieces());
+    std::vector<std::size_t> counts(words.pieces());
+    words.takePiecesOnThreads(
+        helpers,
+        [&](unsigned me, std::string_view word, const auto& tag) {
+            if (keep(tag)) {
+                sorting[me].add(word);
+            }
+        },
+        [&](unsigned me, std::size_t piece, const auto& memory) {
+            // The lines go over the piece's own records, which take more
+            // bytes than the lines of their distinct words, so that they
+            // need no fresh memory.
+            counts[piece] = sorting[me].size();
+            detail::BytesOver over(memory.blocks(), texts[piece]);
+            sorting[me].inByteOrder([&](std::string_view word) {
+                over.put(word);
+                over.put("\n");
+            });
+            over.finish();
+            sorting[me].clear();
+        },
+        [&] {
+            std::size_t total = 0;
+            for (const std::size_t inPiece : counts) {
+                total += inPiece;
+            }
+            count(total);
+            for (const std::vector<std::string_view>& text : texts) {
+                for (const std::string_view part : text) {
+                    lines(part);
+                }
+            }
+        });
+}
 
 } // namespace support

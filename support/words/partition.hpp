@@ -12,6 +12,9 @@
 //     takePieces: piece by piece, a table of the piece's records
 //       | hash 32 | index+1 32 | ... ──► the piece's distinct records, tags combined
 //       each distinct word handed on once, then the piece's blocks given back
+//     takePiecesOnThreads: the same, a piece at a time on each of a few
+//       threads, each piece's blocks free for the caller to write over,
+//       all given back once every piece is taken
 //
 //     record: | tag | length, 1 | bytes |               length < 255
 //             | tag | 255 | length, 8 | bytes |         length >= 255
@@ -30,6 +33,28 @@
 // keeps few records. An input small enough that one table fits the cache
 // takes one piece: the same code, without the spread.
 //
+// A table larger than a core's own cache is probed in batches, each slot
+// fetched into the cache as soon as its record's hash is known.
+//
+// Pieces by leading bytes (PieceOrder::byLeadingBytes): the pieces are then
+// ranges of the words' first two bytes, in byte order, so that each piece
+// can be sorted on its own, in cache and on a thread of its own, and the
+// sorted pieces laid end to end are the sorted whole. The ranges are drawn
+// from the first sampleRecords records, held in the first piece until then
+// and spread again once the ranges are known:
+//
+//     sample: prefix counts ──► 2^16 prefixes, each to one piece, the
+//             pieces' shares of the sample about equal
+//
+// A prefix can not be split, so where the sample puts more than
+// crowdedShare times a piece's share into one piece (words that share long
+// prefixes), the pieces go by hash after all, and inByteOrder() says so.
+// The sample also tells whether the front table pays: where it took in
+// fewer than one word of frontWorth, the rest of the words go without it.
+// The blocks of pieces taken on threads are given back only once all are
+// taken, since giving memory back while other threads run stops them all
+// to flush their address caches.
+//
 // The hash is a template parameter, so that the tests can run the pieces
 // on one that gives every word the same value.
 //
@@ -40,12 +65,15 @@
 #pragma once
 
 #include "support/failure.hpp"
+#include "support/threads.hpp"
 #include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/packed.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +95,10 @@ struct OredTags {
         first = static_cast<Tag>(first | later);
     }
 };
+
+// How words are spread into pieces: by their hash, or by ranges of their
+// first two bytes, so that the pieces stand in byte order.
+enum class PieceOrder { byHash, byLeadingBytes };
 
 template <class Hash, class Tags = OredTags>
 class BasicWordPartition {
@@ -92,6 +124,22 @@ class BasicWordPartition {
     static constexpr std::size_t longLength = packed::longLength;
     // The most records of one piece: a table slot names one in 32 bits.
     static constexpr std::size_t mostRecords = std::numeric_limits<std::uint32_t>::max() - 1;
+    // Pieces by leading bytes: the records that decide the ranges, 64 to
+    // a piece at most pieces; crowdedShare: the most of a piece's share
+    // that one piece may take of them, or the pieces go by hash.
+    // (bench/micro/partition.cpp: pieces/*/leading-bytes, in-one-list/*)
+    static constexpr std::size_t sampleRecords = std::size_t{1} << 16U;
+    static constexpr std::size_t crowdedShare = 4;
+    // frontWorth: the front table stays where it took in at least one of
+    // this many of the sample's words.
+    static constexpr std::size_t frontWorth = 16;
+    static constexpr std::size_t prefixes = std::size_t{1} << 16U;
+    // fetchedSlots: the tables of at least this many slots, 256 kB, whose
+    // slots are fetched lookAhead records ahead of their probes; a smaller
+    // table stays in a core's own cache, where the batches cost more than
+    // they save. (bench/micro/partition.cpp: pieces/*)
+    static constexpr std::size_t fetchedSlots = std::size_t{1} << 15U;
+    static constexpr std::size_t lookAhead = 16;
 
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
@@ -110,32 +158,62 @@ class BasicWordPartition {
     }
 
     explicit BasicWordPartition(unsigned pieceBits, const Hash& hash = Hash())
-        : hash_(hash), bits_(std::min(pieceBits, mostPieceBits)), pieces_(std::size_t{1} << bits_),
-          front_(bits_ == 0 ? smallFrontSlots : frontSlots)
+        : BasicWordPartition(pieceBits, PieceOrder::byHash, hash)
     {
+    }
+
+    BasicWordPartition(unsigned pieceBits, PieceOrder order, const Hash& hash = Hash())
+        : hash_(hash), bits_(std::min(pieceBits, mostPieceBits)), pieces_(std::size_t{1} << bits_),
+          front_(bits_ == 0 ? smallFrontSlots : frontSlots),
+          sampling_(bits_ != 0 && order == PieceOrder::byLeadingBytes)
+    {
+    }
+
+    // The number of pieces, which takePiecesOnThreads numbers from 0.
+    [[nodiscard]] std::size_t pieces() const
+    {
+        return pieces_.size();
+    }
+
+    // True where every word of piece p comes before every word of piece
+    // p + 1 in byte order: one piece, or pieces by leading bytes whose
+    // sample was not crowded. Settles the ranges, from the records so far
+    // where the sample is not yet full; words may still be added.
+    [[nodiscard]] bool inByteOrder()
+    {
+        if (sampling_) {
+            spreadSample();
+        }
+        return bits_ == 0 || !prefixPiece_.empty();
     }
 
     // Adds `word` with `tag`; `word` need not outlive the call.
     void add(std::string_view word, const Tag& tag)
     {
+        if (front_.empty() && !prefixPiece_.empty()) {
+            // Few repeats and pieces by leading bytes: no hash at all.
+            put(pieces_[prefixPiece_[prefixOf(word)]], word, tag);
+            ++records_;
+            return;
+        }
         const std::uint64_t hash = hash_(word);
+        if (front_.empty()) { // few repeats: no front table (spreadSample)
+            put(pieces_[pieceOf(word, hash)], word, tag);
+            ++records_;
+            return;
+        }
+        sampled_ += sampling_ ? 1 : 0;
         FrontSlot& front = front_[hash & (front_.size() - 1)];
         if (front.record != nullptr && front.hash == hash &&
             detail::sameWord(wordIn(front.record), word)) {
             combineInto(front.record, tag);
             return;
         }
-        Piece& piece = pieces_[bits_ == 0 ? 0 : hash >> (64U - bits_)];
-        if (piece.records == mostRecords) {
-            throw BadInput("more than " + std::to_string(mostRecords) +
-                           " words in one part of the input");
-        }
-        char* const record = piece.blocks.room(recordSize(word.size()));
-        std::memcpy(record, &tag, sizeof(Tag));
-        packed::put(record + sizeof(Tag), word);
-        ++piece.records;
+        front = {hash, put(pieces_[pieceOf(word, hash)], word, tag)};
         ++records_;
-        front = {hash, record};
+        if (sampling_ && records_ == sampleRecords) {
+            spreadSample();
+        }
     }
 
     // The records held: at least the distinct words added, and at most
@@ -152,24 +230,44 @@ class BasicWordPartition {
     template <class Take>
     void takePieces(Take take)
     {
-        std::fill(front_.begin(), front_.end(), FrontSlot{});
-        std::vector<Slot> slots;
-        std::vector<char*> distinct;
+        beginTaking();
+        Scratch scratch;
         for (Piece& piece : pieces_) {
-            const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records));
-            slots.assign(size, Slot{});
-            distinct.clear();
-            for (const detail::Block& block : piece.blocks.blocks()) {
-                for (char* record = block.begin(); record != block.end();) {
-                    const std::string_view word = wordIn(record);
-                    takeIn(slots, distinct, record, word);
-                    record += recordSize(word.size());
-                }
-            }
-            for (const char* record : distinct) {
-                take(wordIn(record), tagOf(record));
-            }
+            takePiece(piece, scratch, take);
             piece = Piece{}; // its blocks go back to the system
+        }
+        records_ = 0;
+    }
+
+    // The memory of a piece's records, its blocks' bytes one after
+    // another.
+    using PieceMemory = detail::BlockList;
+
+    // Takes the pieces on this thread and up to `helpers` more, each piece
+    // on one thread: `take(me, word, tag)` once for each distinct word of
+    // the piece, as takePieces does, then `done(me, piece, memory)`,
+    // `piece` its number and `me` the thread's, from 0 to `helpers`, one
+    // piece at a time on each. The views last until `done` returns, and
+    // `done` may write over the piece's `memory`, no longer read, which
+    // lasts until `then()`, on this thread once every piece is done, has
+    // returned; then every piece's memory is given back. The partition is
+    // empty afterwards.
+    template <class Take, class Done, class Then>
+    void takePiecesOnThreads(unsigned helpers, Take take, Done done, Then then)
+    {
+        beginTaking();
+        std::atomic<std::size_t> next = 0;
+        onThreads(helpers, [&](unsigned me) {
+            Scratch scratch;
+            for (std::size_t at = next++; at < pieces_.size(); at = next++) {
+                takePiece(pieces_[at], scratch,
+                          [&](std::string_view word, const Tag& tag) { take(me, word, tag); });
+                done(me, at, pieces_[at].blocks);
+            }
+        });
+        then();
+        for (Piece& piece : pieces_) {
+            piece = Piece{};
         }
         records_ = 0;
     }
@@ -190,6 +288,159 @@ class BasicWordPartition {
         detail::BlockList blocks;
         std::size_t records = 0;
     };
+
+    // A piece's table and its distinct records, kept from piece to piece.
+    struct Scratch {
+        std::vector<Slot> slots;
+        std::vector<char*> distinct;
+    };
+
+    // A copy of `word` with `tag` at the end of `piece`.
+    static char* put(Piece& piece, std::string_view word, const Tag& tag)
+    {
+        if (piece.records == mostRecords) {
+            throw BadInput("more than " + std::to_string(mostRecords) +
+                           " words in one part of the input");
+        }
+        char* const record = piece.blocks.room(recordSize(word.size()));
+        std::memcpy(record, &tag, sizeof(Tag));
+        packed::put(record + sizeof(Tag), word);
+        ++piece.records;
+        return record;
+    }
+
+    // The first two bytes of `word` as one number, a byte past its end
+    // as 0: a shorter word never has the larger number.
+    static std::size_t prefixOf(std::string_view word)
+    {
+        const auto byte = [&](std::size_t at) {
+            return at < word.size() ? std::size_t{static_cast<unsigned char>(word[at])} : 0;
+        };
+        return (byte(0) << 8U) | byte(1);
+    }
+
+    [[nodiscard]] std::size_t pieceOf(std::string_view word, std::uint64_t hash) const
+    {
+        if (bits_ == 0 || sampling_) {
+            return 0;
+        }
+        if (!prefixPiece_.empty()) {
+            return prefixPiece_[prefixOf(word)];
+        }
+        return hash >> (64U - bits_);
+    }
+
+    // The ranges of prefixes drawn from the sample in the first piece, or
+    // none where it is crowded; then the sample spread again.
+    void spreadSample()
+    {
+        sampling_ = false;
+        Piece sample = std::move(pieces_[0]);
+        pieces_[0] = Piece{};
+        std::vector<std::uint32_t> counts(prefixes);
+        forEachRecord(sample, [&](const char* /*record*/, std::string_view word) {
+            ++counts[prefixOf(word)];
+        });
+        const std::size_t total = std::max<std::size_t>(1, sample.records);
+        std::vector<std::uint16_t> ranges(prefixes);
+        std::vector<std::size_t> shares(pieces_.size());
+        std::size_t before = 0;
+        for (std::size_t prefix = 0; prefix < prefixes; ++prefix) {
+            const std::size_t piece = std::min(pieces_.size() - 1, before * pieces_.size() / total);
+            ranges[prefix] = static_cast<std::uint16_t>(piece);
+            shares[piece] += counts[prefix];
+            before += counts[prefix];
+        }
+        if (*std::max_element(shares.begin(), shares.end()) * pieces_.size() <=
+            crowdedShare * total) {
+            prefixPiece_ = std::move(ranges);
+        }
+        forEachRecord(sample, [&](char* record, std::string_view word) {
+            put(pieces_[pieceOf(word, hash_(word))], word, tagOf(record));
+        });
+        // The front slots name the sample's records, about to be let go.
+        // Where they took in fewer than one word of frontWorth, the rest
+        // of the words go without them: a probe that seldom finds a word
+        // costs the reader more than the records it saves.
+        std::fill(front_.begin(), front_.end(), FrontSlot{});
+        if ((sampled_ - sample.records) * frontWorth < sampled_) {
+            front_ = std::vector<FrontSlot>();
+        }
+    }
+
+    template <class Visit>
+    static void forEachRecord(const Piece& piece, Visit visit)
+    {
+        for (const detail::Block& block : piece.blocks.blocks()) {
+            for (char* record = block.begin(); record != block.end();) {
+                const std::string_view word = wordIn(record);
+                visit(record, word);
+                record += recordSize(word.size());
+            }
+        }
+    }
+
+    void beginTaking()
+    {
+        if (sampling_) {
+            spreadSample();
+        }
+        std::fill(front_.begin(), front_.end(), FrontSlot{});
+    }
+
+    // take(word, tag) for each distinct word of `piece`.
+    template <class Take>
+    void takePiece(const Piece& piece, Scratch& scratch, Take&& take) const
+    {
+        const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records));
+        scratch.slots.assign(size, Slot{});
+        scratch.distinct.clear();
+        if (size < fetchedSlots) {
+            forEachRecord(piece, [&](char* record, std::string_view word) {
+                takeIn(scratch.slots, scratch.distinct, record, checkOf(word));
+            });
+        } else {
+            takeInBatches(piece, scratch, size - 1);
+        }
+        for (const char* record : scratch.distinct) {
+            take(wordIn(record), tagOf(record));
+        }
+    }
+
+    // takePiece's walk for a table larger than a core's own cache, in
+    // batches: the batch's hashes first, each slot fetched into the cache
+    // as soon as its hash is known, then the probes, which then seldom
+    // wait for memory.
+    void takeInBatches(const Piece& piece, Scratch& scratch, std::size_t mask) const
+    {
+        // Two arrays rather than one of pairs, whose stores and loads
+        // of different widths stalled each probe (perf annotate).
+        std::array<char*, lookAhead> records{};
+        std::array<std::uint32_t, lookAhead> checks{};
+        std::size_t pending = 0;
+        const auto probeAll = [&] {
+            for (std::size_t i = 0; i < pending; ++i) {
+                takeIn(scratch.slots, scratch.distinct, records[i], checks[i]);
+            }
+            pending = 0;
+        };
+        forEachRecord(piece, [&](auto* record, std::string_view word) {
+            const std::uint32_t check = checkOf(word);
+            __builtin_prefetch(&scratch.slots[check & mask]);
+            records[pending] = record;
+            checks[pending] = check;
+            if (++pending == lookAhead) {
+                probeAll();
+            }
+        });
+        probeAll();
+    }
+
+    // The 32 bits of the word's hash that a slot keeps.
+    [[nodiscard]] std::uint32_t checkOf(std::string_view word) const
+    {
+        return static_cast<std::uint32_t>(hash_(word));
+    }
 
     // A record: its tag, then the word packed (packed.hpp).
     static constexpr std::size_t recordSize(std::size_t length)
@@ -217,12 +468,13 @@ class BasicWordPartition {
         std::memcpy(record, &first, sizeof(Tag));
     }
 
-    // Finds `word` of `record` among the piece's distinct records, its tag
-    // combined into the first record of it, or makes `record` that first.
-    void takeIn(std::vector<Slot>& slots, std::vector<char*>& distinct, char* record,
-                std::string_view word) const
+    // Finds the word of `record`, 32 bits of whose hash are `check`, among
+    // the piece's distinct records, its tag combined into the first record
+    // of it, or makes `record` that first.
+    static void takeIn(std::vector<Slot>& slots, std::vector<char*>& distinct, char* record,
+                       std::uint32_t check)
     {
-        const auto check = static_cast<std::uint32_t>(hash_(word));
+        const std::string_view word = wordIn(record);
         const std::size_t mask = slots.size() - 1;
         for (std::size_t at = check & mask;; at = (at + 1) & mask) {
             Slot& slot = slots[at];
@@ -246,6 +498,11 @@ class BasicWordPartition {
     std::vector<Piece> pieces_;
     std::vector<FrontSlot> front_;
     std::size_t records_ = 0;
+    // Pieces by leading bytes: true while the sample is still being taken,
+    // then the piece of each prefix (empty where the pieces go by hash).
+    bool sampling_;
+    std::size_t sampled_ = 0; // the words added while sampling
+    std::vector<std::uint16_t> prefixPiece_;
 };
 
 using WordPartition = BasicWordPartition<WordHash>;

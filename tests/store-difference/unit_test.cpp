@@ -1,6 +1,7 @@
 // The whole program against the plain algorithm's two ordered sets, on
 // inputs on each side of the size from which the words are spread into
-// pieces, and from a pipe, whose size cannot be known.
+// pieces, on words that crowd one range of leading bytes, and from a pipe,
+// whose size cannot be known.
 
 #include "store-difference.cpp"
 
@@ -29,7 +30,7 @@ struct Lists {
     std::vector<std::string> second;
 };
 
-Lists randomLists(std::size_t bytes, unsigned seed)
+Lists randomLists(std::size_t bytes, unsigned seed, const std::string& prefix = "")
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> pickLength(1, 20);
@@ -37,7 +38,7 @@ Lists randomLists(std::size_t bytes, unsigned seed)
     std::bernoulli_distribution toFirst(0.5);
     Lists lists;
     for (std::size_t size = 0; size < bytes;) {
-        std::string word;
+        std::string word = prefix;
         for (std::size_t length = pickLength(random); length > 0; --length) {
             word += static_cast<char>(pickByte(random));
         }
@@ -97,6 +98,17 @@ TEST(StoreDifference, OnEachSideOfThePieceSize)
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
         EXPECT_EQ(outcome.output, answerWithSets(lists)) << bytes;
     }
+}
+
+TEST(StoreDifference, WordsOfOneLongPrefixOnManyPieces)
+{
+    // Every word in one range of leading bytes, on eight pieces: the
+    // pieces go by hash and the words are sorted together.
+    constexpr std::size_t piece = support::WordPartition::pieceBytes;
+    const Lists lists = randomLists(7 * piece + 100, 11, std::string(40, 'p'));
+    const support::Outcome outcome = support::runInMemory(run, inputOf(lists));
+    ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+    EXPECT_EQ(outcome.output, answerWithSets(lists));
 }
 
 TEST(StoreDifference, FromAPipeOfUnknownSize)

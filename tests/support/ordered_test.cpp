@@ -1,15 +1,20 @@
 // Words handed back in byte order against std::sort of std::string: short
 // words held whole in keys, longer ones in a store, and the two merged.
 
+#include "support/words/hash.hpp"
 #include "support/words/ordered.hpp"
+#include "support/words/partition.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,17 +29,22 @@ std::vector<std::string> walked(support::OrderedWords& ordered)
     return got;
 }
 
-// Adds `words` to an OrderedWords and checks what it hands back against
+// Adds `words` to `ordered` and checks what it hands back against
 // std::sort of them.
-void expectSorted(std::vector<std::string> words)
+void expectSortedIn(support::OrderedWords& ordered, std::vector<std::string> words)
 {
-    support::OrderedWords ordered;
     for (const std::string& word : words) {
         ordered.add(word);
     }
     EXPECT_EQ(ordered.size(), words.size());
     std::sort(words.begin(), words.end());
     EXPECT_EQ(walked(ordered), words);
+}
+
+void expectSorted(std::vector<std::string> words)
+{
+    support::OrderedWords ordered;
+    expectSortedIn(ordered, std::move(words));
 }
 
 // `count` words of `shortest` to `longestWord` bytes after `prefix`, over
@@ -125,6 +135,100 @@ TEST(OrderedWords, LongSharedPrefixes)
 {
     expectSorted(randomWords(5000, 0, 6, "xyz", std::string(longest - 3, 'p'), 4));
     expectSorted(randomWords(5000, 0, 6, "xyz", std::string(300, 'p'), 5));
+}
+
+TEST(OrderedWords, AfterClearOnlyTheNewWords)
+{
+    // Keyed and stored words, then the same object cleared and filled
+    // again, as a thread does piece after piece.
+    support::OrderedWords ordered;
+    for (const std::string_view word : {"pear", "", "apple", "a-word-longer-than-a-key", "fig"}) {
+        ordered.add(word);
+    }
+    EXPECT_EQ(walked(ordered),
+              (std::vector<std::string>{"", "a-word-longer-than-a-key", "apple", "fig", "pear"}));
+    ordered.clear();
+    EXPECT_EQ(ordered.size(), 0U);
+    expectSortedIn(ordered, randomWords(3000, 0, longest + 4, "abc", "", 7));
+}
+
+TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
+{
+    // One piece; pieces by hash, sorted together; pieces by leading bytes
+    // past the sample, each sorted on its own, on helper threads. Only the
+    // words kept come.
+    using Partition = support::WordPartition;
+    struct Case {
+        unsigned bits;
+        support::PieceOrder order;
+        std::size_t words;
+    };
+    const std::size_t many = 3 * Partition::sampleRecords;
+    for (const auto& [bits, order, count] : {
+             Case{0, support::PieceOrder::byLeadingBytes, 3000},
+             Case{3, support::PieceOrder::byHash, many},
+             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many},
+         }) {
+        Partition pieces(bits, order, support::WordHash(count));
+        std::map<std::string, std::uint8_t> tags;
+        const std::vector<std::string> words =
+            randomWords(count, 2, longest + 3, "abcdefghijklmnopqrstuvwxyz", "", bits);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const auto tag = static_cast<std::uint8_t>(i % 3 == 0 ? 2 : 1);
+            pieces.add(words[i], tag);
+            tags[words[i]] |= tag;
+        }
+        std::size_t expectedCount = 0;
+        std::string expected;
+        for (const auto& [word, tag] : tags) {
+            if (tag != 3) {
+                ++expectedCount;
+                expected += word + "\n";
+            }
+        }
+        EXPECT_EQ(pieces.inByteOrder(), order == support::PieceOrder::byLeadingBytes);
+        std::size_t gotCount = 0;
+        std::string got;
+        support::linesInByteOrder(
+            pieces, [](std::uint8_t tag) { return tag != 3; },
+            [&](std::size_t n) {
+                EXPECT_TRUE(got.empty());
+                gotCount = n;
+            },
+            [&](std::string_view lines) { got += lines; });
+        EXPECT_EQ(gotCount, expectedCount) << bits << " bits";
+        EXPECT_EQ(got, expected) << bits << " bits";
+    }
+}
+
+TEST(OrderedWords, LinesOverTheRecordsCrossTheirBlocks)
+{
+    // Every word distinct and kept, so that the lines take all but a byte
+    // of each record; words of about a block and longer than one, whose
+    // lines run on from one block into the next.
+    constexpr std::size_t block = support::WordPartition::blockSize;
+    std::vector<std::string> words = randomWords(3000, 1, 20, "abcdefghijklmnopqrstuvwxyz", "", 9);
+    for (const std::size_t length : {block - 3, block - 2, block, block + 1, 3 * block}) {
+        for (const std::string& start :
+             randomWords(8, 2, 2, "abcdefghijklmnopqrstuvwxyz", "", 10)) {
+            words.push_back(start + std::string(length, 'q'));
+        }
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    support::WordPartition pieces(3, support::PieceOrder::byLeadingBytes);
+    std::string expected;
+    for (const std::string& word : words) {
+        pieces.add(word, 1);
+        expected += word + "\n";
+    }
+    ASSERT_TRUE(pieces.inByteOrder());
+    std::string got;
+    support::linesInByteOrder(
+        pieces, [](std::uint8_t /*tag*/) { return true; },
+        [&](std::size_t n) { EXPECT_EQ(n, words.size()); },
+        [&](std::string_view lines) { got += lines; });
+    EXPECT_EQ(got, expected);
 }
 
 } // namespace

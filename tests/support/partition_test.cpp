@@ -265,4 +265,221 @@ TEST(WordPartition, TakenItIsEmptyAndTakesWordsAgain)
     EXPECT_EQ(taken(words), (Tagged{{"word", 1}}));
 }
 
+// What takePiecesOnThreads hands on, piece by piece, on `helpers` helper
+// threads; a word handed on twice or a piece done twice fails.
+template <class Hash>
+std::vector<Tagged> takenOnThreads(support::BasicWordPartition<Hash>& words, unsigned helpers)
+{
+    std::vector<Tagged> pieces(words.pieces());
+    std::vector<Tagged> open(std::size_t{helpers} + 1); // each thread's piece so far
+    std::vector<int> done(words.pieces());
+    words.takePiecesOnThreads(
+        helpers,
+        [&](unsigned me, std::string_view word, std::uint8_t tags) {
+            EXPECT_TRUE(open[me].emplace(std::string(word), tags).second) << "twice: " << word;
+        },
+        [&](unsigned me, std::size_t piece, const auto& /*memory*/) {
+            pieces[piece] = std::move(open[me]);
+            open[me].clear();
+            ++done[piece];
+        },
+        [&] { EXPECT_EQ(done, std::vector<int>(words.pieces(), 1)); });
+    return pieces;
+}
+
+// The pieces' words together; a word in two pieces fails.
+Tagged together(const std::vector<Tagged>& pieces)
+{
+    Tagged all;
+    for (const Tagged& piece : pieces) {
+        for (const auto& [word, tags] : piece) {
+            EXPECT_TRUE(all.emplace(word, tags).second) << "in two pieces: " << word;
+        }
+    }
+    return all;
+}
+
+// True where every word of a piece comes before every word of a later one.
+bool inByteOrder(const std::vector<Tagged>& pieces)
+{
+    const std::string* last = nullptr;
+    for (const Tagged& piece : pieces) {
+        if (!piece.empty()) {
+            if (last != nullptr && !(*last < piece.begin()->first)) {
+                return false;
+            }
+            last = &piece.rbegin()->first;
+        }
+    }
+    return true;
+}
+
+// `count` words drawn from `count / 2` of bytes of any value, 0 and 255
+// among them, so that every two-byte prefix can come: most of 2 to 8
+// bytes, a few of one byte or none, whose prefixes end in a 0 that no byte
+// stands for.
+std::vector<std::pair<std::string, std::uint8_t>> anyBytes(std::size_t count, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickLength(0, 999);
+    std::uniform_int_distribution<int> pickByte(0, 255);
+    std::vector<std::string> pool(count / 2 + 1);
+    for (std::string& word : pool) {
+        const std::size_t drawn = pickLength(random);
+        for (std::size_t length = drawn == 0   ? 0
+                                  : drawn < 11 ? 1
+                                               : 2 + drawn % 7;
+             length > 0; --length) {
+            word += static_cast<char>(pickByte(random));
+        }
+    }
+    std::uniform_int_distribution<std::size_t> pickWord(0, pool.size() - 1);
+    std::vector<std::pair<std::string, std::uint8_t>> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        words.emplace_back(pool[pickWord(random)], static_cast<std::uint8_t>(1 + i % 2));
+    }
+    return words;
+}
+
+// The word "w" and `i` in decimal, each `i` its own word.
+std::string numbered(std::size_t i)
+{
+    std::string word = std::to_string(i);
+    word.insert(word.begin(), 'w');
+    return word;
+}
+
+constexpr std::size_t sampleRecords = Partition::sampleRecords;
+constexpr auto byLeadingBytes = support::PieceOrder::byLeadingBytes;
+
+TEST(WordPartition, ByLeadingBytesThePiecesStandInByteOrder)
+{
+    // Fewer records than the sample (ranges drawn when the pieces are
+    // taken) and more (drawn while adding); one piece, some, the most.
+    for (const std::size_t count : {sampleRecords / 2, 3 * sampleRecords}) {
+        for (const unsigned bits : {0U, 3U, Partition::mostPieceBits}) {
+            for (const unsigned helpers : {0U, 3U}) {
+                Partition words(bits, byLeadingBytes, support::WordHash(count + bits));
+                const Tagged expected = addAll(words, anyBytes(count, bits));
+                EXPECT_TRUE(words.inByteOrder());
+                const std::vector<Tagged> pieces = takenOnThreads(words, helpers);
+                EXPECT_EQ(together(pieces), expected) << count << " words, " << bits << " bits";
+                EXPECT_TRUE(inByteOrder(pieces)) << count << " words, " << bits << " bits";
+                EXPECT_EQ(words.records(), 0U);
+            }
+        }
+    }
+}
+
+TEST(WordPartition, ByLeadingBytesACrowdedSampleGoesByHash)
+{
+    // Eight pieces: one of them may take half the sample, not one record
+    // more. The sample's crowded prefix "zz" stands above all the others,
+    // so that its piece holds it alone.
+    for (const std::size_t crowd : {sampleRecords / 2, sampleRecords / 2 + 1}) {
+        Partition words(3, byLeadingBytes);
+        std::vector<std::pair<std::string, std::uint8_t>> added;
+        std::mt19937 random(static_cast<std::uint32_t>(crowd));
+        std::uniform_int_distribution<int> pickByte('a', 'y');
+        for (std::size_t i = 0; i < sampleRecords + 100; ++i) {
+            std::string word = i < crowd ? std::string("zz")
+                                         : std::string{static_cast<char>(pickByte(random)),
+                                                       static_cast<char>(pickByte(random))};
+            added.emplace_back(word + std::to_string(i), static_cast<std::uint8_t>(1 + i % 2));
+        }
+        const Tagged expected = addAll(words, added);
+        const bool crowded = crowd > sampleRecords / 2;
+        EXPECT_EQ(words.inByteOrder(), !crowded) << crowd;
+        const std::vector<Tagged> pieces = takenOnThreads(words, 2);
+        EXPECT_EQ(together(pieces), expected) << crowd;
+        if (!crowded) {
+            EXPECT_TRUE(inByteOrder(pieces));
+        }
+    }
+    // Words of one long prefix: one piece holds them all, or they go by
+    // hash; by hash, each still handed on once with its tags.
+    for (const unsigned bits : {0U, 3U}) {
+        Partition words(bits, byLeadingBytes);
+        const Tagged expected = addAll(words, randomWords(4000, 4, std::string(300, 'p'), 8));
+        EXPECT_EQ(words.inByteOrder(), bits == 0);
+        EXPECT_EQ(taken(words), expected) << bits << " piece bits";
+    }
+}
+
+TEST(WordPartition, ByLeadingBytesTheFrontTableStaysWhereItPays)
+{
+    // The sample's distinct words, the first `hits` of them each added
+    // twice in a row, which the front table takes in: at least one word of
+    // frontWorth so taken keeps it, and a later word added many times
+    // then stays one record; one hit fewer, and each time is a record.
+    constexpr std::size_t worth = Partition::frontWorth;
+    const std::size_t keeps = (sampleRecords + worth - 2) / (worth - 1);
+    for (const std::size_t hits : {keeps, keeps - 1}) {
+        Partition words(3, byLeadingBytes);
+        std::vector<std::pair<std::string, std::uint8_t>> added;
+        for (std::size_t i = 0; i < sampleRecords; ++i) {
+            const std::string word = numbered(i);
+            added.emplace_back(word, 1);
+            if (i < hits) {
+                added.emplace_back(word, 2);
+            }
+        }
+        for (int i = 0; i < 100; ++i) {
+            added.emplace_back("again", i == 0 ? 1 : 2);
+        }
+        const Tagged expected = addAll(words, added);
+        EXPECT_EQ(words.records(), sampleRecords + (hits == keeps ? 1 : 100)) << hits;
+        EXPECT_EQ(together(takenOnThreads(words, 1)), expected) << hits;
+    }
+}
+
+TEST(WordPartition, OnThreadsTagsCombineInTheOrderTheyWereAdded)
+{
+    // By hash and by leading bytes, with a sample spread again before the
+    // rest: the latest position must still win.
+    for (const support::PieceOrder order : {support::PieceOrder::byHash, byLeadingBytes}) {
+        for (const unsigned helpers : {0U, 3U}) {
+            Ordered<support::WordHash> words(3, order, support::WordHash(helpers));
+            const auto added = wordsOf(randomWords(4 * sampleRecords, 6, "", helpers + 21));
+            const OrderedTags expected = addInOrder(words, added);
+            ASSERT_GT(words.records(), sampleRecords);
+            OrderedTags got;
+            std::vector<OrderedTags> open(std::size_t{helpers} + 1);
+            words.takePiecesOnThreads(
+                helpers,
+                [&](unsigned me, std::string_view word, const LatestAndCount::Tag& tag) {
+                    open[me].emplace(std::string(word), tag);
+                },
+                [](unsigned /*me*/, std::size_t /*piece*/, const auto& /*memory*/) {}, [] {});
+            for (const OrderedTags& piece : open) {
+                got.insert(piece.begin(), piece.end());
+            }
+            EXPECT_EQ(got, expected) << helpers << " helpers";
+        }
+    }
+}
+
+TEST(WordPartition, TablesOnEachSideOfTheFetchedSize)
+{
+    // One piece of records whose table is just below fetchedSlots, and
+    // just at it, where the records probe in batches: half of them words
+    // met once, then repeats of those words, each a record where the front
+    // table no longer holds it, until the records are as many as wanted.
+    for (const std::size_t records :
+         {Partition::fetchedSlots / 4, Partition::fetchedSlots / 4 + 1}) {
+        Partition words(0, support::WordHash(records));
+        Tagged expected;
+        const std::size_t half = records / 2;
+        for (std::size_t i = 0; i < half; ++i) {
+            words.add(numbered(i), 1);
+            expected[numbered(i)] = 1;
+        }
+        for (std::size_t i = 0; words.records() < records; ++i) {
+            words.add(numbered((i * 7) % half), 2);
+            expected[numbered((i * 7) % half)] = 3;
+        }
+        EXPECT_EQ(taken(words), expected) << records;
+    }
+}
+
 } // namespace
