@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace micro {
@@ -165,6 +168,23 @@ inline std::vector<int> typicalIntegers(std::size_t count)
     }
     return values;
 }
+
+// The texts of a benchmark file, each made once, on first use, since a
+// text of 10^7 words takes longer to make than to time.
+class Texts {
+  public:
+    const Text& text(Shape shape, std::size_t count)
+    {
+        auto& made = texts_[{shape, count}];
+        if (!made) {
+            made = std::make_unique<Text>(makeText(shape, count));
+        }
+        return *made;
+    }
+
+  private:
+    std::map<std::pair<Shape, std::size_t>, std::unique_ptr<Text>> texts_;
+};
 
 // `values` as text, one separator after each: a space, or a line feed after
 // every tenth; one in twenty non-negative values carries a +.

@@ -28,22 +28,6 @@ namespace {
 
 constexpr std::uint64_t seed = 0x5EED;
 
-// The texts, each made once, on first use.
-class Texts {
-  public:
-    const micro::Text& text(micro::Shape shape, std::size_t count)
-    {
-        auto& made = texts_[{shape, count}];
-        if (!made) {
-            made = std::make_unique<micro::Text>(micro::makeText(shape, count));
-        }
-        return *made;
-    }
-
-  private:
-    std::map<std::pair<micro::Shape, std::size_t>, std::unique_ptr<micro::Text>> texts_;
-};
-
 // The first words in a table, then each second word looked up in it.
 std::size_t withTable(const micro::Text& text)
 {
@@ -81,7 +65,7 @@ std::size_t withPieces(const micro::Text& text, unsigned bits)
 
 void micro::addPairJoinBenchmarks()
 {
-    const auto texts = std::make_shared<Texts>();
+    const auto texts = std::make_shared<micro::Texts>();
     for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {
         for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
             const std::string group =

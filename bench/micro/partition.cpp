@@ -41,22 +41,6 @@ namespace {
 
 constexpr std::uint64_t seed = 0x5EED;
 
-// The texts, each made once, on first use.
-class Texts {
-  public:
-    const micro::Text& text(micro::Shape shape, std::size_t count)
-    {
-        auto& made = texts_[{shape, count}];
-        if (!made) {
-            made = std::make_unique<micro::Text>(micro::makeText(shape, count));
-        }
-        return *made;
-    }
-
-  private:
-    std::map<std::pair<micro::Shape, std::size_t>, std::unique_ptr<micro::Text>> texts_;
-};
-
 // Each word's tag: the first half of the text one list, the rest the other.
 std::uint8_t tagOf(std::size_t at, std::size_t count)
 {
@@ -159,7 +143,7 @@ std::vector<std::size_t> firstPlaces(const micro::Text& text)
 
 void micro::addPartitionBenchmarks()
 {
-    const auto texts = std::make_shared<Texts>();
+    const auto texts = std::make_shared<micro::Texts>();
     for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {
         for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
             const std::string group =
