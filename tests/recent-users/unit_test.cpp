@@ -23,7 +23,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -203,16 +202,7 @@ TEST(RecentUsers, FromAPipeOfUnknownSize)
 {
     const std::vector<std::string> words = randomWords(200'000, 9);
     const std::string input = inputOf(words);
-    testfd::Pipe pipe;
-    // The writer on a thread of its own, since the pipe holds less.
-    std::thread writer([&] {
-        EXPECT_TRUE(testfd::writeAll(pipe.writeEnd(), input));
-        pipe.closeWriteEnd();
-    });
-    support::Input reader(pipe.readEnd());
-    EXPECT_FALSE(reader.bytesLeftAtMost());
-    const support::Outcome outcome = support::runInMemory(inPiecesWith<support::WordHash>, reader);
-    writer.join();
+    const support::Outcome outcome = testfd::runFromPipe(inPiecesWith<support::WordHash>, input);
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
     EXPECT_EQ(outcome.output, answerWithAMap(words));
 }

@@ -15,7 +15,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -259,16 +258,7 @@ TEST(SharedLanguages, FromAPipeOfUnknownSize)
 {
     const std::vector<Entry> entries = withDeciders(fillerOf(300'000, 5000, 9));
     const std::string input = inputOf(entries, "\n");
-    testfd::Pipe pipe;
-    // The writer on a thread of its own, since the pipe holds less.
-    std::thread writer([&] {
-        EXPECT_TRUE(testfd::writeAll(pipe.writeEnd(), input));
-        pipe.closeWriteEnd();
-    });
-    support::Input reader(pipe.readEnd());
-    EXPECT_FALSE(reader.bytesLeftAtMost());
-    const support::Outcome outcome = support::runInMemory(run, reader);
-    writer.join();
+    const support::Outcome outcome = testfd::runFromPipe(run, input);
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
     EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
     EXPECT_EQ(outcome.output, answerWithMaps(entries));

@@ -7,18 +7,15 @@
 
 #include "support/in_memory.hpp"
 #include "support/words/partition.hpp"
+#include "tests/support/descriptors.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstddef>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -115,24 +112,7 @@ TEST(StoreDifference, FromAPipeOfUnknownSize)
 {
     const Lists lists = randomLists(200'000, 9);
     const std::string input = inputOf(lists);
-    std::array<int, 2> ends{};
-    ASSERT_EQ(::pipe(ends.data()), 0);
-    // The writer on a thread of its own, since the pipe holds less.
-    std::thread writer([&] {
-        for (std::size_t at = 0; at < input.size();) {
-            const ssize_t wrote = ::write(ends[1], input.data() + at, input.size() - at);
-            if (wrote <= 0) {
-                break;
-            }
-            at += static_cast<std::size_t>(wrote);
-        }
-        ::close(ends[1]);
-    });
-    support::Input reader(ends[0]);
-    EXPECT_FALSE(reader.bytesLeftAtMost());
-    const support::Outcome outcome = support::runInMemory(run, reader);
-    writer.join();
-    ::close(ends[0]);
+    const support::Outcome outcome = testfd::runFromPipe(run, input);
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
     EXPECT_EQ(outcome.output, answerWithSets(lists));
 }

@@ -3,6 +3,8 @@
 // so that the reader and writer are tested on the system calls they make.
 #pragma once
 
+#include "support/in_memory.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -87,6 +90,23 @@ class Pipe {
     int readEnd_ = -1;
     int writeEnd_ = -1;
 };
+
+// `program` run on `bytes` that come through a pipe, whose size the reader
+// cannot know. The writer runs on a thread of its own, since the pipe
+// holds less.
+inline support::Outcome runFromPipe(support::Program program, std::string_view bytes)
+{
+    Pipe pipe;
+    std::thread writer([&] {
+        EXPECT_TRUE(writeAll(pipe.writeEnd(), bytes));
+        pipe.closeWriteEnd();
+    });
+    support::Input reader(pipe.readEnd());
+    EXPECT_FALSE(reader.bytesLeftAtMost());
+    support::Outcome outcome = support::runInMemory(program, reader);
+    writer.join();
+    return outcome;
+}
 
 // A file in the temporary folder, deleted at once so that only the
 // descriptor names it; it starts with `contents`, read from the start.
