@@ -111,9 +111,9 @@ class BasicWordPartition {
     // cache. mostPieceBits: at most 2^10 pieces, whose open blocks then
     // take a few megabytes. unknownPieceBits: the pieces where the input's
     // size cannot be known (a pipe). blockSize, firstBlock: the blocks a
-    // piece's records are kept in (detail/blocks.hpp). smallFrontSlots: the front table of one
-    // piece. frontSlots: the front table's words, 64 kB of slots. (bench/micro/partition.cpp:
-    // pieces/*)
+    // piece's records are kept in (detail/blocks.hpp). smallFrontSlots:
+    // the front table of one piece. frontSlots: the front table's words,
+    // 64 kB of slots. (bench/micro/partition.cpp: pieces/*)
     static constexpr std::size_t pieceBytes = std::size_t{1} << 19U;
     static constexpr unsigned mostPieceBits = 10;
     static constexpr unsigned unknownPieceBits = 8;
