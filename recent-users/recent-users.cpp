@@ -47,10 +47,8 @@ struct LastPosition {
 // and read it back. Beyond that, the table costs a trip to memory for each
 // new word and the pieces win, except where the words are long: the copies
 // grow with the words' length and the table's trips do not. A pipe's bytes
-// cannot be known. (Measured, the pieces' time over the table's: at 10^6
-// words 1.05-1.25 on typical, distinct and short words, 1.5 on words of 25
-// bytes, 0.75 on a few recent words repeated; at 10^7 words 0.6-0.9, and
-// 1.5 on words of 69 bytes.)
+// cannot be known. (bench/run: recent-users' shapes at 10^6 and 10^7
+// items, each way; long-prefix and long-words for the long words.)
 constexpr int tableWordsAtMost = 1 << 20;
 constexpr std::size_t longWordBytes = 64;
 

@@ -97,9 +97,9 @@ using Names = support::BasicWordPartition<support::WordHash, LatestCount>;
 // entry whose name its front table no longer holds, which for long names
 // repeated far apart is the whole input again in fresh memory; the table
 // keeps each name once, and its trip to memory per entry is small beside
-// reading such a name. (65536 names of 256 bytes in 10^6 entries: 0.22 s
-// in the table, 0.38 s in pieces; names of 68 bytes, which the pieces take
-// faster, stay below.)
+// reading such a name. (bench/run: shared-languages colliding, whose
+// names are of 256 bytes, goes faster in the table; long-prefix, whose
+// names are of 68, faster in the pieces.)
 constexpr std::size_t longFrom = 128;
 
 // The long names, by number in `ids`, each with its latest count and how
