@@ -132,10 +132,6 @@ class BlockList {
     std::vector<Block> blocks_;
 };
 
-} // namespace support::detail
-
-namespace support::detail {
-
 // Blocks cut one after another from a few large regions of address space,
 // all given back at once: for lists that are filled together and let go
 // together (the pair pieces, pair_join.hpp), where a block of its own for
@@ -144,6 +140,7 @@ namespace support::detail {
 // written, so the unwritten end of a block or of the last region costs no
 // memory. Regions double from firstRegion to largestRegion; a block
 // longer than the room left starts a new region.
+// (bench/micro/pair_join.cpp: join/*)
 class BlockRegions {
   public:
     static constexpr std::size_t firstRegion = std::size_t{1} << 20U;
