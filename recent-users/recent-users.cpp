@@ -17,7 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -90,9 +92,19 @@ void inOneTable(support::Input& input, support::Output& output, int n, const Has
 {
     // sorrend holds each word as its number in `names`, which keeps every
     // distinct word once. It grows as the words arrive, so a count that the
-    // input does not back up costs nothing before the input runs out.
+    // input does not back up costs nothing before the input runs out. Its
+    // memory is the system's usual pages: a few huge ones beside the
+    // table's cost a compaction of free memory where the system has little
+    // of it in one piece (right after another program let go of much;
+    // typical and distinct words at 10^6, each way, alone and after such a
+    // run).
     support::BasicWordIds<Hash> names(hash);
-    const support::WordIdList sorrend = support::readWords(input, names, n, {"word"});
+    std::vector<support::WordId> sorrend;
+    support::reserveFor(sorrend, input, n, 2);
+    support::detail::readWordBatches(input, names, n, {"word"}, {},
+                                     [&](std::span<const support::WordId> batch) {
+                                         sorrend.insert(sorrend.end(), batch.begin(), batch.end());
+                                     });
 
     // Walking from the last word to the first meets every word first at its
     // latest occurrence; users remembers which words are written already.
