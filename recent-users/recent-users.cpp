@@ -7,6 +7,7 @@
 //         ordered by its last occurrence, latest first.
 
 #include "support/run.hpp"
+#include "support/threads.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/id_set.hpp"
 #include "support/words/partition.hpp"
@@ -43,27 +44,38 @@ struct LastPosition {
     }
 };
 
-// Which way the words go: one table for all of them, or the pieces. Up to
-// tableWordsAtMost words, the table of them all fits the last cache, and it
-// takes each word at less cost than the pieces, which copy every occurrence
-// and read it back. Beyond that, the table costs a trip to memory for each
-// new word and the pieces win, except where the words are long: the copies
-// grow with the words' length and the table's trips do not. A pipe's bytes
-// cannot be known. (bench/run: recent-users' shapes at 10^6 and 10^7
-// items, each way; long-prefix and long-words for the long words.)
+// Which way the words go: one table for all of them, or the pieces. The
+// pieces, taken on several threads and their memory then reused for the
+// bands of positions, beat the table from a few hundred thousand words on,
+// but they copy every occurrence and read it back, so the longer the words,
+// the more the table gains: up to tableWordsAtMost words (a table that fits
+// the last cache), it wins on words of midWordBytes or more, and beyond,
+// where it costs a trip to memory for each new word, on words of
+// longWordBytes or more. A pipe's bytes cannot be known: up to
+// tableWordsAtMost words, the table, whose cost grows with the words read
+// alone. (bench/run: recent-users' shapes at 10^6 and 10^7 items, each
+// way, alone and right after a run that let go of much memory; long-words
+// and long-prefix for the long words.)
 constexpr int tableWordsAtMost = 1 << 20;
+constexpr std::size_t midWordBytes = 16;
 constexpr std::size_t longWordBytes = 64;
+constexpr unsigned mostHelpers = 7;
 
 bool takesOneTable(int n, std::optional<std::size_t> bytes)
 {
-    return n <= tableWordsAtMost ||
-           (bytes && *bytes / static_cast<std::size_t>(n) >= longWordBytes);
+    if (!bytes || n == 0) {
+        return n <= tableWordsAtMost;
+    }
+    const std::size_t perWord = *bytes / static_cast<std::size_t>(n);
+    return perWord >= longWordBytes || (n <= tableWordsAtMost && perWord >= midWordBytes);
 }
 
-// The words of the input in pieces by hash (partition.hpp): `Hash` is a
-// parameter so that the tests can give every word the same hash value.
+// The words of the input in pieces by hash (partition.hpp), taken on up to
+// `helpersAtMost` helper threads: `Hash` is a parameter so that the tests
+// can give every word the same hash value.
 template <class Hash>
-void inPieces(support::Input& input, support::Output& output, int n, const Hash& hash)
+void inPieces(support::Input& input, support::Output& output, int n, const Hash& hash,
+              unsigned helpersAtMost = mostHelpers)
 {
     // users holds each distinct word once, with its last position, found
     // piece by piece in the cache. It grows as the words arrive, so a count
@@ -75,14 +87,26 @@ void inPieces(support::Input& input, support::Output& output, int n, const Hash&
         users.add(input.word("word", i + 1), static_cast<LastPosition::Tag>(i));
     }
 
-    // The pieces come out in hash order; sorrend puts each word at its last
-    // position, in bands of positions that fit the cache (positioned.hpp).
-    support::PositionedWords sorrend(static_cast<std::size_t>(n));
-    users.takePieces(
-        [&](std::string_view user, LastPosition::Tag last) { sorrend.add(last, user); });
-
-    output << '\n';
-    sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
+    // The pieces come out in hash order, each taken on one of a few
+    // threads; sorrend puts each word at its last position, in bands of
+    // positions that fit the cache (positioned.hpp), each thread filling
+    // its own lists of them, over the memory of the pieces it took before.
+    const unsigned helpers = support::helpersHere(users.pieces() - 1, helpersAtMost);
+    support::PositionedWords sorrend(static_cast<std::size_t>(n), helpers + 1);
+    users.takePiecesOnThreads(
+        helpers,
+        [&](unsigned me, std::string_view user, LastPosition::Tag last) {
+            sorrend.add(me, last, user);
+        },
+        [&](unsigned me, std::size_t /*piece*/, const typename Partition::PieceMemory& memory) {
+            for (const auto& block : memory.blocks()) {
+                sorrend.lend(me, block.begin(), block.end());
+            }
+        },
+        [&] {
+            output << '\n';
+            sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
+        });
 }
 
 // The words of the input numbered in one table, and the list of every

@@ -5,7 +5,8 @@
 // direct array of every position naming it there, then walked from the
 // top, a scattered read for each word. Bands: the words copied into
 // cache-sized bands of positions, each band put in order in the cache, on
-// helper threads ahead of the writing.
+// helper threads ahead of the writing. Lent: the same, the bands over
+// memory written before, as the word pieces' is once taken.
 #include "data.hpp"
 #include "harness.hpp"
 
@@ -79,6 +80,21 @@ std::size_t withBands(const Positioned& words, std::size_t positions, std::strin
     return out.size();
 }
 
+// As withBands, the records in `memory`, lent to them: bytes written
+// before, as a word piece's are once it is taken, rather than fresh pages.
+std::size_t withLentBands(const Positioned& words, std::size_t positions, std::string& out,
+                          std::vector<char>& memory)
+{
+    support::PositionedWords bands(positions);
+    bands.lend(0, memory.data(), memory.data() + memory.size());
+    for (const auto& [at, word] : words) {
+        bands.add(at, word);
+    }
+    out.clear();
+    bands.writeLatestFirst('\n', [&](std::string_view text) { out += text; });
+    return out.size();
+}
+
 } // namespace
 
 void micro::addPositionedBenchmarks()
@@ -101,6 +117,18 @@ void micro::addPositionedBenchmarks()
             };
             add(group, "plain", body(withDirectArray));
             add(group, "bands", body(withBands));
+            add(group, "lent", [=](benchmark::State& state) {
+                const Text text = makeText(shape, count);
+                const Positioned words = lastPositions(text);
+                // As much as the word pieces' records of the same words.
+                std::vector<char> memory(text.bytes.size() + (6 * words.size()), 1);
+                std::string out;
+                out.reserve(text.bytes.size() + count);
+                for ([[maybe_unused]] auto _ : state) {
+                    benchmark::DoNotOptimize(withLentBands(words, count, out, memory));
+                }
+                countItems(state, words.size());
+            });
         }
     }
 }

@@ -5,18 +5,28 @@
 // places, as radix partitioning does it), and each band is then put in
 // order in a direct array of its positions, which fits the cache.
 //
-//     add(position, word) ──band of the position──► band b: | block | block | ...
-//                                                     block: | position | len | bytes | ...
+//     add(filler, position, word) ──band of the position──► band b, filler f: | run | run | ...
+//                                                              run: | position | len | bytes |
+//     the runs cut from the filler's memory: what was lent to it, then fresh regions
 //
 //     writeLatestFirst: band by band, latest first, the band's records into
 //       slots[latest - position], walked from the start into the band's text
 //       (helper threads a few bands ahead) ──► write(text), in band order
-//       the blocks given back once every band is written
+//       the fresh regions given back once every band is written
 //
 // The positions need not be dense: an empty band costs nothing, and a band
 // of few words is one walk over a cache-sized array. This is how
 // recent-users puts each distinct word at its last occurrence, the words
 // coming from the word pieces (partition.hpp) in the order of their hash.
+//
+// Several threads may add at once, each as a filler of its own: every
+// filler has its own list in each band, and a band is put in order from
+// all its fillers' lists, so that the threads share no memory they write.
+// A filler's runs are cut from memory lent to it first (recent-users lends
+// the memory of each word piece that a thread has taken), so that the
+// records mostly go where the words that made them were: fresh memory from
+// the system costs a fault for each page, and on several threads at once
+// the faults wait for each other.
 #pragma once
 
 #include "support/threads.hpp"
@@ -46,6 +56,9 @@ class PositionedWords {
     // bands grow instead. (bench/micro/positioned.cpp: positioned/*)
     static constexpr unsigned leastBandBits = 14;
     static constexpr unsigned mostBandsBits = 12;
+    // leastLent: memory lent in a run shorter than this is left alone, since
+    // a band's list would outgrow it at once.
+    static constexpr std::size_t leastLent = 256;
 
     // The bits of a band's positions, for positions below `positions`.
     static unsigned bandBitsFor(std::size_t positions)
@@ -54,10 +67,12 @@ class PositionedWords {
         return std::max(leastBandBits, bits > mostBandsBits ? bits - mostBandsBits : 0U);
     }
 
-    // Room for words at positions below `positions`, at most 2^32.
-    explicit PositionedWords(std::size_t positions)
+    // Room for words at positions below `positions`, at most 2^32, added
+    // by `fillers` threads (at least one), numbered from 0.
+    explicit PositionedWords(std::size_t positions, unsigned fillers = 1)
         : positions_(positions), bandBits_(bandBitsFor(positions)),
-          bands_(positions == 0 ? 0 : ((positions - 1) >> bandBits_) + 1)
+          bandCount_(positions == 0 ? 0 : ((positions - 1) >> bandBits_) + 1),
+          fillers_(std::max(fillers, 1U)), bands_(bandCount_ * fillers_), memory_(fillers_)
     {
     }
 
@@ -65,25 +80,44 @@ class PositionedWords {
     // word; `word` need not outlive the call.
     void add(Position position, std::string_view word)
     {
+        add(0, position, word);
+    }
+
+    // add() for filler `filler`, which no other thread adds as at once.
+    void add(unsigned filler, Position position, std::string_view word)
+    {
         const std::size_t back = positions_ - 1 - position;
-        char* const record =
-            bands_[back >> bandBits_].room(sizeof(Position) + packed::sizeFor(word.size()));
+        char* const record = bands_[((back >> bandBits_) * fillers_) + filler].room(
+            sizeof(Position) + packed::sizeFor(word.size()), memory_[filler]);
         std::memcpy(record, &position, sizeof(Position));
         packed::put(record + sizeof(Position), word);
+    }
+
+    // Lends the bytes from `begin` to `end` to filler `filler`'s records,
+    // which take them before any fresh memory; they must last until the
+    // words are written. Memory just written and let go (a word piece
+    // taken) is in pages the system has given already, where fresh memory
+    // costs a fault for every page. (bench/micro/positioned.cpp:
+    // positioned/lent)
+    void lend(unsigned filler, char* begin, char* end)
+    {
+        if (end - begin >= std::ptrdiff_t{leastLent}) {
+            memory_[filler].lent.push_back({begin, end});
+        }
     }
 
     // `write(text)` with the words added, latest position first, each
     // followed by `end`, in a few texts of many words each. Bands are put
     // in order on helper threads, a few ahead of the one being written; the
-    // texts last until `write` returns. The bands' memory goes back once
-    // the helpers are done: given back while they run, each block would
-    // cost every core that ran one a flush of its address cache (perf:
-    // the system's calls across cores, and its lock on the address space).
-    // Nothing is held afterwards.
+    // texts last until `write` returns. The bands' fresh memory goes back
+    // once the helpers are done: given back while they run, each region
+    // would cost every core that ran one a flush of its address cache
+    // (perf: the system's calls across cores, and its lock on the address
+    // space). Nothing is held afterwards, and nothing lent is used.
     template <class Write>
     void writeLatestFirst(char end, Write write)
     {
-        const unsigned helpers = helpersHere(bands_.size() / bandsPerHelper, mostHelpers);
+        const unsigned helpers = helpersHere(bandCount_ / bandsPerHelper, mostHelpers);
         Ring ring(2 * (std::size_t{helpers} + 1));
         onThreads(helpers, [&](unsigned me) {
             std::vector<const char*> slots(std::min(std::size_t{1} << bandBits_, positions_));
@@ -99,6 +133,7 @@ class PositionedWords {
             }
         });
         bands_.clear();
+        memory_.clear();
     }
 
   private:
@@ -161,7 +196,7 @@ class PositionedWords {
     template <class Write>
     void writeInOrder(Ring& ring, std::vector<const char*>& slots, char end, Write& write)
     {
-        for (std::size_t band = 0; band < bands_.size(); ++band) {
+        for (std::size_t band = 0; band < bandCount_; ++band) {
             Text& text = ring.texts[band % ring.texts.size()];
             std::size_t unclaimed = band;
             if (ring.next.compare_exchange_strong(unclaimed, band + 1)) {
@@ -188,7 +223,7 @@ class PositionedWords {
     {
         for (;;) {
             const std::size_t band = ring.next.fetch_add(1);
-            if (band >= bands_.size()) {
+            if (band >= bandCount_) {
                 return;
             }
             for (std::size_t seen = ring.written.load(); seen + ring.texts.size() <= band;
@@ -204,31 +239,104 @@ class PositionedWords {
         }
     }
 
+    // Bytes from `begin` to `end`: records, or room for them.
+    struct Run {
+        char* begin;
+        char* end;
+    };
+
+    // A list's runs double from firstRun to lastRun bytes, so that a band
+    // of few words takes little, and one of many few runs.
+    static constexpr std::size_t firstRun = 1024;
+    static constexpr std::size_t lastRun = std::size_t{1} << 16U;
+
+    // The memory of one filler's records: runs lent, taken from the last,
+    // then fresh regions.
+    struct Memory {
+        std::vector<Run> lent;
+        detail::BlockRegions fresh;
+
+        // A run of `size` bytes, or of at least `bytes` (up to `size`)
+        // where a lent one has no more left.
+        Run take(std::size_t size, std::size_t bytes)
+        {
+            while (!lent.empty()) {
+                Run& last = lent.back();
+                const auto left = static_cast<std::size_t>(last.end - last.begin);
+                if (left >= size) {
+                    const Run run = {last.begin, last.begin + size};
+                    last.begin += size;
+                    return run;
+                }
+                const Run rest = last;
+                lent.pop_back();
+                if (left >= bytes) {
+                    return rest;
+                }
+            }
+            char* const block = fresh.block(size);
+            return {block, block + size};
+        }
+    };
+
+    // One band's records from one filler: the runs filled, and the one
+    // being filled, from `start` up to `next`, with room up to `limit`.
+    struct List {
+        std::vector<Run> full;
+        char* start = nullptr;
+        char* next = nullptr;
+        char* limit = nullptr;
+
+        char* room(std::size_t bytes, Memory& memory)
+        {
+            if (static_cast<std::size_t>(limit - next) < bytes) {
+                if (start != nullptr) {
+                    full.push_back({start, next});
+                }
+                const std::size_t size = std::max(
+                    bytes, std::min(lastRun, firstRun << std::min<std::size_t>(full.size(), 6)));
+                const Run run = memory.take(size, bytes);
+                start = run.begin;
+                next = run.begin;
+                limit = run.end;
+            }
+            char* const at = next;
+            next += bytes;
+            return at;
+        }
+    };
+
     // Band `band`'s words into `text`, latest first, each followed by
     // `end`.
     void format(std::size_t band, std::vector<const char*>& slots, char end, Text& text)
     {
         text.used = 0;
-        detail::BlockList& records = bands_[band];
-        if (records.blocks().empty()) {
-            return;
-        }
         // The band's positions run down from `latest`; a slot's index is
         // how far below it a record's position stands.
         const std::size_t latest = positions_ - 1 - (band << bandBits_);
         std::size_t used = 0;
         std::size_t bytes = 0;
-        for (const detail::Block& block : records.blocks()) {
-            for (const char* record = block.begin(); record != block.end();) {
-                Position position = 0;
-                std::memcpy(&position, record, sizeof(Position));
-                const std::size_t at = latest - position;
-                const std::string_view word = wordAt(record);
-                slots[at] = record;
-                used = std::max(used, at + 1);
-                bytes += word.size() + 1;
-                record = word.data() + word.size();
+        for (std::size_t filler = 0; filler < fillers_; ++filler) {
+            const List& list = bands_[(band * fillers_) + filler];
+            const auto walk = [&](const Run& run) {
+                for (const char* record = run.begin; record != run.end;) {
+                    Position position = 0;
+                    std::memcpy(&position, record, sizeof(Position));
+                    const std::size_t at = latest - position;
+                    const std::string_view word = wordAt(record);
+                    slots[at] = record;
+                    used = std::max(used, at + 1);
+                    bytes += word.size() + 1;
+                    record = word.data() + word.size();
+                }
+            };
+            for (const Run& run : list.full) {
+                walk(run);
             }
+            walk({list.start, list.next});
+        }
+        if (bytes == 0) {
+            return;
         }
         if (text.bytes.size() < bytes) {
             text.bytes.resize(std::max(bytes, 2 * text.bytes.size()));
@@ -253,7 +361,10 @@ class PositionedWords {
 
     std::size_t positions_;
     unsigned bandBits_;
-    std::vector<detail::BlockList> bands_;
+    std::size_t bandCount_;
+    unsigned fillers_;
+    std::vector<List> bands_; // band b's list of filler f at b * fillers_ + f
+    std::vector<Memory> memory_;
 };
 
 } // namespace support

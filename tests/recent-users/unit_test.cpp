@@ -1,10 +1,9 @@
 // The whole program against the plain algorithm, a map of each word's last
 // position: on inputs on each side of the size from which the words are
-// spread into pieces, from a pipe, whose size cannot be known, with repeats
-// of recent words that the front table takes in, with more words than one
-// band of positions holds, and with words that share one hash value; the
-// one table on the same inputs; and which way a count and size of input
-// take, on each side of each limit.
+// spread into pieces, the pieces on one thread and on several, from a pipe, whose size cannot be
+// known, with repeats of recent words that the front table takes in, with more words than one band
+// of positions holds, and with words that share one hash value; the one table on the same inputs;
+// and which way a count and size of input take, on each side of each limit.
 
 #include "recent-users.cpp"
 
@@ -86,6 +85,13 @@ void inPiecesWith(support::Input& input, support::Output& output)
     inPieces(input, output, input.count("the word count n", 0), Hash());
 }
 
+// The pieces on at most `helpers` helper threads.
+template <unsigned helpers>
+void inPiecesOn(support::Input& input, support::Output& output)
+{
+    inPieces(input, output, input.count("the word count n", 0), support::WordHash(), helpers);
+}
+
 template <class Hash>
 void inOneTableWith(support::Input& input, support::Output& output)
 {
@@ -101,11 +107,24 @@ TEST(RecentUsers, WhichWayTheWordsGo)
         std::optional<std::size_t> bytes;
         bool oneTable;
     };
-    for (const Case c :
-         {Case{0, 0, true}, Case{most, std::nullopt, true}, Case{most, 9 * many, true},
-          Case{most + 1, std::nullopt, false}, Case{most + 1, 9 * many, false},
-          Case{most + 1, longWordBytes * many - 1, false},
-          Case{most + 1, longWordBytes * many, true}, Case{2'000'000'000, 12, false}}) {
+    constexpr auto fits = static_cast<std::size_t>(most);
+    for (const Case c : {
+             // No words, and a pipe: by the count alone.
+             Case{0, 0, true},
+             Case{0, std::nullopt, true},
+             Case{most, std::nullopt, true},
+             Case{most + 1, std::nullopt, false},
+             // Words the table fits: by their length, from one word on.
+             Case{1, midWordBytes - 1, false},
+             Case{1, midWordBytes, true},
+             Case{most, (midWordBytes * fits) - 1, false},
+             Case{most, midWordBytes * fits, true},
+             // Beyond: only long words take the table.
+             Case{most + 1, midWordBytes * many, false},
+             Case{most + 1, (longWordBytes * many) - 1, false},
+             Case{most + 1, longWordBytes * many, true},
+             Case{2'000'000'000, 12, false},
+         }) {
         EXPECT_EQ(takesOneTable(c.n, c.bytes), c.oneTable) << c.n << " " << c.bytes.value_or(0);
     }
 }
@@ -113,13 +132,13 @@ TEST(RecentUsers, WhichWayTheWordsGo)
 TEST(RecentUsers, OnEachSideOfTheTablesWords)
 {
     // The whole program at the most words one table takes, and one more,
-    // which the pieces take: a few thousand distinct words, repeated out of
-    // their order.
+    // which the pieces take: a few thousand distinct words, long enough for
+    // the table, repeated out of their order.
     for (const int count : {tableWordsAtMost, tableWordsAtMost + 1}) {
         std::vector<std::string> words;
         words.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            std::string word = "v";
+            std::string word(midWordBytes, 'v');
             word += std::to_string(static_cast<std::size_t>(i) * 7919 % 5003);
             words.push_back(word);
         }
@@ -144,6 +163,20 @@ TEST(RecentUsers, OnEachSideOfThePieceSize)
             support::runInMemory(inPiecesWith<support::WordHash>, input);
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
         EXPECT_EQ(outcome.output, answerWithAMap(words)) << bytes;
+    }
+}
+
+TEST(RecentUsers, PiecesOnOneThreadAndOnSeveral)
+{
+    // Eight pieces on this thread alone, on one helper, and on as many as
+    // the machine gives: each thread's later pieces take their bands over
+    // the memory of the ones it took before.
+    using Partition = support::BasicWordPartition<support::WordHash, LastPosition>;
+    const std::vector<std::string> words = randomWords(7 * Partition::pieceBytes + 100, 13);
+    for (const support::Program way : {inPiecesOn<0>, inPiecesOn<1>, inPiecesOn<mostHelpers>}) {
+        const support::Outcome outcome = support::runInMemory(way, inputOf(words));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithAMap(words));
     }
 }
 

@@ -1,9 +1,12 @@
 // The positioned words against std::map: every word added handed back
 // once, latest position first, with positions in one band and in many,
 // dense and sparse, added in random order, and words long enough for the
-// packed long length and for a block of their own.
+// packed long length and for a block of their own, and from several
+// fillers over memory lent to them.
 
 #include "support/words/positioned.hpp"
+
+#include "support/threads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,6 +184,50 @@ TEST(PositionedWords, EmptyWordsAndWordsOfEveryLengthClass)
             std::string(lengths[i], static_cast<char>('a' + i));
     }
     EXPECT_EQ(addedAndTaken(3 * lengths.size() + 2, expected, 4), wordsOf(expected));
+}
+
+TEST(PositionedWords, SeveralFillersOverLentMemory)
+{
+    // Three fillers on threads of their own, each adding every third
+    // word: one lent runs on each side of what is worth lending and a run
+    // shorter than most records, one lent more than all its words take,
+    // and one lent nothing, whose records take fresh memory. Every word
+    // comes back once, in order, whichever filler added it.
+    constexpr std::size_t band = std::size_t{1} << support::PositionedWords::leastBandBits;
+    constexpr std::size_t leastLent = support::PositionedWords::leastLent;
+    const std::size_t positions = 9 * band + 3;
+    std::mt19937 random(8);
+    std::uniform_int_distribution<std::size_t> pick(0, positions - 1);
+    ByPosition expected;
+    while (expected.size() < 3 * band) {
+        const std::size_t at = pick(random);
+        expected[static_cast<Position>(at)] = wordFor('f', at % 300, at);
+    }
+    const std::vector<std::pair<Position, std::string>> added(expected.begin(), expected.end());
+
+    std::vector<char> small(leastLent - 1, 'x');
+    std::vector<char> least(leastLent, 'x');
+    std::vector<char> shortRun(leastLent + 40, 'x');
+    // Each record takes its position, at most nine bytes of length, and the word.
+    std::size_t allRecords = 0;
+    for (const auto& entry : added) {
+        allRecords += sizeof(Position) + 9 + entry.second.size();
+    }
+    std::vector<char> ample(allRecords, 'x');
+    support::PositionedWords words(positions, 3);
+    words.lend(0, small.data(), small.data() + small.size());
+    words.lend(0, least.data(), least.data() + least.size());
+    words.lend(0, shortRun.data(), shortRun.data() + shortRun.size());
+    words.lend(1, ample.data(), ample.data() + ample.size());
+    support::onThreads(2, [&](unsigned me) {
+        for (std::size_t i = me; i < added.size(); i += 3) {
+            words.add(me, added[i].first, added[i].second);
+        }
+    });
+    EXPECT_EQ(takenFrom(words), wordsOf(expected));
+    EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](char c) { return c == 'x'; }));
+    EXPECT_FALSE(std::all_of(least.begin(), least.end(), [](char c) { return c == 'x'; }));
+    EXPECT_FALSE(std::all_of(ample.begin(), ample.end(), [](char c) { return c == 'x'; }));
 }
 
 TEST(PositionedWords, NothingAddedTakesNothing)
