@@ -46,16 +46,16 @@ struct LastPosition {
 
 // Which way the words go: one table for all of them, or the pieces. The
 // pieces, taken on several threads and their memory then reused for the
-// bands of positions, beat the table from a few hundred thousand words on,
-// but they copy every occurrence and read it back, so the longer the words,
-// the more the table gains: up to tableWordsAtMost words (a table that fits
-// the last cache), it wins on words of midWordBytes or more, and beyond,
-// where it costs a trip to memory for each new word, on words of
+// bands of positions, beat the table on short words at 10^6 words as at
+// 10^7, but they copy every occurrence and read it back, so the longer the
+// words, the more the table gains: up to tableWordsAtMost words (a table
+// that fits the last cache), it wins on words of midWordBytes or more, and
+// beyond, where it costs a trip to memory for each new word, on words of
 // longWordBytes or more. A pipe's bytes cannot be known: up to
 // tableWordsAtMost words, the table, whose cost grows with the words read
-// alone. (bench/run: recent-users' shapes at 10^6 and 10^7 items, each
-// way, alone and right after a run that let go of much memory; long-words
-// and long-prefix for the long words.)
+// alone. (Measured side by side, each way: bench/run's recent-users shapes
+// at 10^6 and 10^7 items, alone and right after a run that let go of much
+// memory; long-words and long-prefix for the long words.)
 constexpr int tableWordsAtMost = 1 << 20;
 constexpr std::size_t midWordBytes = 16;
 constexpr std::size_t longWordBytes = 64;
