@@ -15,6 +15,7 @@
 #include "support/words/read.hpp"
 #include "support/words/table.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -59,7 +60,11 @@ struct LastPosition {
 constexpr int tableWordsAtMost = 1 << 20;
 constexpr std::size_t midWordBytes = 16;
 constexpr std::size_t longWordBytes = 64;
+// The pieces' helper threads: at most mostHelpers, and one for each
+// recordsPerHelper records held, since a thread's start costs about what
+// taking that many does; words that mostly repeat leave few records.
 constexpr unsigned mostHelpers = 7;
+constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 
 bool takesOneTable(int n, std::optional<std::size_t> bytes)
 {
@@ -91,7 +96,8 @@ void inPieces(support::Input& input, support::Output& output, int n, const Hash&
     // threads; sorrend puts each word at its last position, in bands of
     // positions that fit the cache (positioned.hpp), each thread filling
     // its own lists of them, over the memory of the pieces it took before.
-    const unsigned helpers = support::helpersHere(users.pieces() - 1, helpersAtMost);
+    const unsigned helpers = support::helpersHere(
+        std::min(users.pieces() - 1, users.records() / recordsPerHelper), helpersAtMost);
     support::PositionedWords sorrend(static_cast<std::size_t>(n), helpers + 1);
     users.takePiecesOnThreads(
         helpers,
