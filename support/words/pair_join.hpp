@@ -77,10 +77,12 @@ class BasicPairJoin {
   public:
     // Tuning, in one place. mostHelpers: helper threads for the pieces,
     // up to seven. firstSlots: the most slots a piece's table starts
-    // with, 128 kB, doubled as its distinct words need.
-    // (bench/micro/pair_join.cpp: join/*)
+    // with, 512 kB, doubled as its distinct words need: room at once for
+    // the first words of a piece of pairs of short words, where a table
+    // of 128 kB doubled twice in most pieces and took step 1 a fifth
+    // longer at 10^7 pairs. (bench/micro/pair_join.cpp: join/*)
     static constexpr unsigned mostHelpers = 7;
-    static constexpr std::size_t firstSlots = std::size_t{1} << 14U;
+    static constexpr std::size_t firstSlots = std::size_t{1} << 16U;
     // frontSlots: the recent pairs kept to take back repeats, 32 kB;
     // smallFrontSlots: those of one piece, which a short input (a test's,
     // a fuzz run's) clears.

@@ -168,6 +168,27 @@ TEST(PairJoin, RecordsOnEachSideOfABlocksEnd)
     }
 }
 
+TEST(PairJoin, APiecesTableOnEachSideOfItsFirstSize)
+{
+    // One piece, its first words distinct: its table starts with
+    // firstSlots slots and doubles once three quarters are taken. Each
+    // word eats the one before it, and the first eats a word that is
+    // no animal.
+    constexpr std::size_t full = Join::firstSlots / 4 * 3;
+    for (const std::size_t distinct : {full, full + 1, 3 * full}) {
+        Pairs pairs;
+        std::string before = "none";
+        for (std::size_t i = 0; i < distinct; ++i) {
+            std::string word(1, 'w');
+            word += std::to_string(i);
+            pairs.emplace_back(word, before);
+            before = std::move(word);
+        }
+        Join join(0, support::WordHash(distinct), 0);
+        EXPECT_EQ(joinedBy(join, pairs), withSets(pairs)) << distinct << " words";
+    }
+}
+
 TEST(PairJoin, RepeatsOfAPairAreTakenBackAndLookalikesKept)
 {
     Join join(2, support::WordHash(), 0);
