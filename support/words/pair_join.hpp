@@ -289,6 +289,26 @@ class BasicPairJoin {
         pairs_ = 0;
     }
 
+    // The slots of an open-addressing table twice as many, each taken one
+    // (numberPlusOne not 0) moved to the first free slot from `home(slot)`
+    // on: the two tables here grow alike.
+    template <class Slot, class Home>
+    static void doubled(std::vector<Slot>& slots, Home home)
+    {
+        std::vector<Slot> larger(2 * slots.size());
+        const std::size_t mask = larger.size() - 1;
+        for (const Slot& moving : slots) {
+            if (moving.numberPlusOne != 0) {
+                std::size_t at = home(moving) & mask;
+                while (larger[at].numberPlusOne != 0) {
+                    at = (at + 1) & mask;
+                }
+                larger[at] = moving;
+            }
+        }
+        slots.swap(larger);
+    }
+
     // The distinct words of few pairs, numbered in the order first met,
     // each marked an animal (a pair's first word) and chosen (the first
     // word of a pair whose second word is an animal), and the pairs not
@@ -443,18 +463,7 @@ class BasicPairJoin {
         // (bench/micro/pair_join.cpp: join/vocab-1k/*)
         void grow()
         {
-            std::vector<Slot> larger(2 * slots_.size());
-            const std::size_t mask = larger.size() - 1;
-            for (const Slot& moving : slots_) {
-                if (moving.numberPlusOne != 0) {
-                    std::size_t at = moving.hash & mask;
-                    while (larger[at].numberPlusOne != 0) {
-                        at = (at + 1) & mask;
-                    }
-                    larger[at] = moving;
-                }
-            }
-            slots_.swap(larger);
+            doubled(slots_, [](const Slot& slot) { return slot.hash; });
         }
 
         std::size_t most_;
@@ -673,18 +682,7 @@ class BasicPairJoin {
 
         void grow()
         {
-            std::vector<Slot> larger(2 * slots_.size());
-            const std::size_t mask = larger.size() - 1;
-            for (const Slot& moving : slots_) {
-                if (moving.numberPlusOne != 0) {
-                    std::size_t at = moving.tag & mask;
-                    while (larger[at].numberPlusOne != 0) {
-                        at = (at + 1) & mask;
-                    }
-                    larger[at] = moving;
-                }
-            }
-            slots_.swap(larger);
+            doubled(slots_, [](const Slot& slot) { return std::size_t{slot.tag}; });
         }
 
         std::vector<Slot> slots_;
