@@ -4,6 +4,10 @@
 // first words numbered as they come, every second word looked up once all
 // are known, as animal-eaters did before), with the pieces, and with the
 // pieces' plain path of one piece. The pairs are a text's words two by two.
+//
+// join/vocab-1k/*: pairs of words of a vocabulary of a thousand, every
+// pair about new; "table" the join as the program makes it (its words in
+// one small table, FewWords), "pieces" straight into the pieces.
 #include "data.hpp"
 #include "harness.hpp"
 
@@ -19,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,10 +53,11 @@ std::size_t withTable(const micro::Text& text)
     return count;
 }
 
-// The same with the pieces, `bits` of them (0: the plain path of one).
-std::size_t withPieces(const micro::Text& text, unsigned bits)
+// The same with the pieces, `bits` of them (0: the plain path of one),
+// after a table of at most `tableWords` words.
+std::size_t withPieces(const micro::Text& text, unsigned bits, std::size_t tableWords = 0)
 {
-    support::PairJoin pairs(bits, support::WordHash(seed));
+    support::PairJoin pairs(bits, support::WordHash(seed), tableWords);
     for (std::size_t at = 0; at + 1 < text.words.size(); at += 2) {
         pairs.addFirst(text.words[at]);
         pairs.addSecond(text.words[at + 1]);
@@ -59,6 +65,25 @@ std::size_t withPieces(const micro::Text& text, unsigned bits)
     std::size_t count = 0;
     pairs.takeJoined([&](std::string_view /*word*/) { ++count; });
     return count;
+}
+
+// `count` words drawn at random from a vocabulary of a thousand.
+micro::Text fewWordsText(std::size_t count)
+{
+    micro::Random random(seed);
+    const std::vector<std::string> words = micro::vocabulary(random, 1000);
+    micro::Text text;
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < count; ++i) {
+        starts.push_back(text.bytes.size());
+        text.bytes += words[random.below(words.size())];
+        text.bytes += '\n';
+    }
+    for (const std::size_t start : starts) {
+        const std::size_t end = text.bytes.find('\n', start);
+        text.words.emplace_back(text.bytes.data() + start, end - start);
+    }
+    return text;
 }
 
 } // namespace
@@ -85,5 +110,24 @@ void micro::addPairJoinBenchmarks()
                 }));
             add(group, "one-piece", body([](const Text& text) { return withPieces(text, 0); }));
         }
+    }
+    for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
+        const std::string group = "join/vocab-1k/" + std::to_string(count);
+        // Made on first use, as the texts above are.
+        const auto text = std::make_shared<std::optional<Text>>();
+        const unsigned bits = support::PairJoin::pieceBitsFor(9 * count);
+        const auto body = [=](std::size_t tableWords) {
+            return [=](benchmark::State& state) {
+                if (!text->has_value()) {
+                    text->emplace(fewWordsText(count));
+                }
+                for ([[maybe_unused]] auto _ : state) {
+                    benchmark::DoNotOptimize(withPieces(**text, bits, tableWords));
+                }
+                countItems(state, count / 2);
+            };
+        };
+        add(group, "table", body(support::PairJoin::fewWords));
+        add(group, "pieces", body(0));
     }
 }

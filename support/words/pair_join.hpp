@@ -30,6 +30,21 @@
 // system): a pair costs its two words and 14 bytes, and the records are
 // given back in two calls, not one for each block.
 //
+// Few words, many pairs (a vocabulary of a thousand, every pair new): the
+// pieces would keep every pair's two records to settle what one small
+// table settles as it reads. So the pairs start in a table of their words
+// that stays in the cache (FewWords), each pair settled at once:
+//
+//     addFirst ──► word's number, marked an animal
+//     addSecond ─► food's number: animal's pair already chosen? nothing;
+//                  food an animal? the pair's first chosen; else the pair
+//                  kept open, until a later first word makes it joined
+//
+// A repeat costs a probe of one cache line. Once the words outgrow the
+// table (or the open pairs their room), what the table knows goes into the
+// pieces as pairs, a chosen word as a pair of itself with itself, which
+// joins it, and the pieces go on from there.
+//
 // The hash is a template parameter, so that the tests can run the pieces
 // on one that gives every word the same value.
 #pragma once
@@ -43,6 +58,7 @@
 #include "support/words/partition.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -61,10 +77,12 @@ class BasicPairJoin {
   public:
     // Tuning, in one place. mostHelpers: helper threads for the pieces,
     // up to seven. firstSlots: the most slots a piece's table starts
-    // with, 128 kB, doubled as its distinct words need.
-    // (bench/micro/pair_join.cpp: join/*)
+    // with, 512 kB, doubled as its distinct words need: room at once for
+    // the first words of a piece of pairs of short words, where a table
+    // of 128 kB doubled twice in most pieces and took step 1 a fifth
+    // longer at 10^7 pairs. (bench/micro/pair_join.cpp: join/*)
     static constexpr unsigned mostHelpers = 7;
-    static constexpr std::size_t firstSlots = std::size_t{1} << 14U;
+    static constexpr std::size_t firstSlots = std::size_t{1} << 16U;
     // frontSlots: the recent pairs kept to take back repeats, 32 kB;
     // smallFrontSlots: those of one piece, which a short input (a test's,
     // a fuzz run's) clears.
@@ -75,8 +93,17 @@ class BasicPairJoin {
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
     static constexpr std::size_t blockSize = std::size_t{1} << 16U;
+    // takeAhead: how far ahead of the chosen record read the next is
+    // fetched.
+    static constexpr std::size_t takeAhead = 16;
     // The most pairs: a record names its pair in 32 bits.
     static constexpr std::size_t mostPairs = std::numeric_limits<std::uint32_t>::max();
+    // fewWords: the most distinct words joined in one table before the
+    // pieces take over (its slots then 512 kB); mostOpen: the most pairs
+    // kept open there, 512 kB, those settled since dropped before the
+    // pieces take over.
+    static constexpr std::size_t fewWords = std::size_t{1} << 11U;
+    static constexpr std::size_t mostOpen = std::size_t{1} << 16U;
 
     // The number of piece bits for an input of at most `bytes` bytes, as
     // the word pieces take it (partition.hpp): a piece's pairs take about
@@ -86,9 +113,13 @@ class BasicPairJoin {
         return BasicWordPartition<Hash>::pieceBitsFor(bytes);
     }
 
-    explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash())
+    // `tableWords`: the most distinct words of the table the pairs start
+    // in (0: straight into the pieces).
+    explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash(),
+                           std::size_t tableWords = fewWords)
         : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
-          pieces_(std::size_t{1} << bits_), front_(bits_ == 0 ? smallFrontSlots : frontSlots)
+          pieces_(std::size_t{1} << bits_), front_(bits_ == 0 ? smallFrontSlots : frontSlots),
+          tableWords_(tableWords), few_(tableWords)
     {
     }
 
@@ -99,19 +130,81 @@ class BasicPairJoin {
         if (pairs_ == mostPairs) {
             refuseMore();
         }
+        const std::uint64_t hash = hash_(word);
+        if (inTable_) {
+            if (const std::uint32_t number = few_.number(word, hash); number != FewWords::full) {
+                ++pairs_;
+                pendingNumber_ = number;
+                few_.markAnimal(number);
+                return;
+            }
+            intoPieces();
+        }
+        firstIntoPieces(word, hash);
+    }
+
+    // The second word of the pair started last.
+    void addSecond(std::string_view word)
+    {
+        const std::uint64_t hash = hash_(word);
+        if (inTable_) {
+            if (const std::uint32_t number = few_.number(word, hash); number != FewWords::full) {
+                settle(pendingNumber_, number);
+                return;
+            }
+            const std::string first(few_.word(pendingNumber_));
+            intoPieces();
+            firstIntoPieces(first, hash_(first));
+        }
+        secondIntoPieces(word, hash);
+    }
+
+    [[nodiscard]] std::size_t pairs() const
+    {
+        return pairs_;
+    }
+
+    // Whether the pairs so far are all in the table of few words.
+    [[nodiscard]] bool inTable() const
+    {
+        return inTable_;
+    }
+
+    // Hands each distinct first word of a pair whose second word is the
+    // first word of some pair to `take(word)`, once, the words of a piece
+    // together, in no particular order; the view lasts until `take`
+    // returns. `take` is called on this thread only. The records' memory
+    // is given back as it is done with; the join is empty afterwards.
+    template <class Take>
+    void takeJoined(Take take)
+    {
+        if (inTable_) {
+            few_.settleOpen();
+            few_.forEachChosen(take);
+            few_ = FewWords(tableWords_);
+            pairs_ = 0;
+            return;
+        }
+        takeJoinedPieces(take);
+        few_ = FewWords(tableWords_);
+        inTable_ = true;
+    }
+
+  private:
+    void firstIntoPieces(std::string_view word, std::uint64_t hash)
+    {
         ++pairs_;
-        pendingHash_ = hash_(word);
+        pendingHash_ = hash;
         pending_ = &pieceOf(pendingHash_);
         pendingRecord_ = put<firstHeader>(pending_->firsts, word, pendingHash_);
         ++pending_->firstCount;
     }
 
-    // The second word of the pair started last. A pair just like one in
-    // the front table (both words the same) is taken back: the answer
-    // depends only on which pairs there are, not on how often each comes.
-    void addSecond(std::string_view word)
+    // A pair just like one in the front table (both words the same) is
+    // taken back: the answer depends only on which pairs there are, not on
+    // how often each comes.
+    void secondIntoPieces(std::string_view word, std::uint64_t hash)
     {
-        const std::uint64_t hash = hash_(word);
         FrontSlot& front = front_[frontSlotOf(pendingHash_, hash)];
         const std::string_view first = wordIn<firstHeader>(pendingRecord_);
         if (front.first != nullptr && front.firstHash == pendingHash_ && front.secondHash == hash &&
@@ -126,18 +219,37 @@ class BasicPairJoin {
         front = {pendingHash_, hash, pendingRecord_, record};
     }
 
-    [[nodiscard]] std::size_t pairs() const
+    // The pair of the words numbered `first` and `second` in the table,
+    // settled as far as the words so far tell; the pieces take over when
+    // too many pairs stay open.
+    void settle(std::uint32_t first, std::uint32_t second)
     {
-        return pairs_;
+        if (few_.settle(first, second) == FewWords::Settled::roomFull) {
+            intoPieces();
+        }
     }
 
-    // Hands each distinct first word of a pair whose second word is the
-    // first word of some pair to `take(word)`, once, the words of a piece
-    // together, in no particular order; the view lasts until `take`
-    // returns. `take` is called on this thread only. The records' memory
-    // is given back as it is done with; the join is empty afterwards.
+    // What the table knows, as pairs of the pieces: each chosen word
+    // paired with itself, and the open pairs; the table is let go.
+    void intoPieces()
+    {
+        inTable_ = false;
+        pairs_ = 0;
+        few_.settleOpen();
+        few_.forEachChosen([&](std::string_view word) {
+            const std::uint64_t hash = hash_(word);
+            firstIntoPieces(word, hash);
+            secondIntoPieces(word, hash);
+        });
+        few_.forEachOpen([&](std::string_view first, std::string_view second) {
+            firstIntoPieces(first, hash_(first));
+            secondIntoPieces(second, hash_(second));
+        });
+        few_ = FewWords(0);
+    }
+
     template <class Take>
-    void takeJoined(Take take)
+    void takeJoinedPieces(Take take)
     {
         std::fill(front_.begin(), front_.end(), FrontSlot{});
         const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
@@ -160,9 +272,16 @@ class BasicPairJoin {
                 chooseFirsts(pieces_[piece], joined, marks);
             }
         });
+        // The chosen records lie all over the pieces' blocks, last touched
+        // on other cores: each is asked for takeAhead records before it is
+        // read. (bench/micro/pair_join.cpp: join/*)
         for (Piece& piece : pieces_) {
-            for (const char* record : piece.chosen) {
-                take(wordIn<firstHeader>(record));
+            const std::vector<const char*>& chosen = piece.chosen;
+            for (std::size_t at = 0; at < chosen.size(); ++at) {
+                if (at + takeAhead < chosen.size()) {
+                    __builtin_prefetch(chosen[at + takeAhead]);
+                }
+                take(wordIn<firstHeader>(chosen[at]));
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
@@ -170,7 +289,190 @@ class BasicPairJoin {
         pairs_ = 0;
     }
 
-  private:
+    // The slots of an open-addressing table twice as many, each taken one
+    // (numberPlusOne not 0) moved to the first free slot from `home(slot)`
+    // on: the two tables here grow alike.
+    template <class Slot, class Home>
+    static void doubled(std::vector<Slot>& slots, Home home)
+    {
+        std::vector<Slot> larger(2 * slots.size());
+        const std::size_t mask = larger.size() - 1;
+        for (const Slot& moving : slots) {
+            if (moving.numberPlusOne != 0) {
+                std::size_t at = home(moving) & mask;
+                while (larger[at].numberPlusOne != 0) {
+                    at = (at + 1) & mask;
+                }
+                larger[at] = moving;
+            }
+        }
+        slots.swap(larger);
+    }
+
+    // The distinct words of few pairs, numbered in the order first met,
+    // each marked an animal (a pair's first word) and chosen (the first
+    // word of a pair whose second word is an animal), and the pairs not
+    // settled yet. A slot holds a word of up to 16 bytes whole, so that
+    // finding a word met before reads one cache line.
+    class FewWords {
+      public:
+        enum class Settled : std::uint8_t { done, roomFull };
+
+        explicit FewWords(std::size_t most) : most_(most), slots_(16)
+        {
+        }
+
+        // What number() gives for a new word once the table has its most
+        // words. (A number in a std::optional came back through memory, as
+        // two stores and one load that the processor cannot forward.)
+        static constexpr std::uint32_t full = std::numeric_limits<std::uint32_t>::max();
+
+        // The number of `word`, of hash `hash`, a new one where the word is
+        // new; `full` where it is new and the table has its most words.
+        std::uint32_t number(std::string_view word, std::uint64_t hash)
+        {
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+                Slot& slot = slots_[at];
+                if (slot.numberPlusOne == 0) {
+                    return add(slot, word, hash);
+                }
+                if (slot.hash == hash && detail::sameWord(wordOf(slot), word)) {
+                    return slot.numberPlusOne - 1;
+                }
+            }
+        }
+
+        [[nodiscard]] std::string_view word(std::uint32_t number) const
+        {
+            return words_[number];
+        }
+
+        void markAnimal(std::uint32_t number)
+        {
+            marks_[number] |= animal;
+        }
+
+        // The pair of the words numbered `first` and `second`: its first
+        // word chosen where its second word is an animal already, else the
+        // pair kept open; roomFull where the open pairs have no more room
+        // even once those settled since are dropped.
+        Settled settle(std::uint32_t first, std::uint32_t second)
+        {
+            if ((marks_[first] & chosen) != 0) {
+                return Settled::done;
+            }
+            if ((marks_[second] & animal) != 0) {
+                marks_[first] |= chosen;
+                return Settled::done;
+            }
+            open_.emplace_back(first, second);
+            if (open_.size() < mostOpen) {
+                return Settled::done;
+            }
+            settleOpen();
+            return open_.size() < mostOpen / 2 ? Settled::done : Settled::roomFull;
+        }
+
+        // Each open pair settled by the animals known now; those still open
+        // have a second word that is no animal yet.
+        void settleOpen()
+        {
+            std::erase_if(open_, [&](const std::pair<std::uint32_t, std::uint32_t>& pair) {
+                const auto [first, second] = pair;
+                if ((marks_[first] & chosen) != 0) {
+                    return true;
+                }
+                if ((marks_[second] & animal) != 0) {
+                    marks_[first] |= chosen;
+                    return true;
+                }
+                return false;
+            });
+        }
+
+        template <class Take>
+        void forEachChosen(Take take) const
+        {
+            for (std::size_t number = 0; number < words_.size(); ++number) {
+                if ((marks_[number] & chosen) != 0) {
+                    take(std::string_view(words_[number]));
+                }
+            }
+        }
+
+        template <class Visit>
+        void forEachOpen(Visit visit) const
+        {
+            for (const auto& [first, second] : open_) {
+                visit(std::string_view(words_[first]), std::string_view(words_[second]));
+            }
+        }
+
+      private:
+        static constexpr std::uint8_t animal = 1;
+        static constexpr std::uint8_t chosen = 2;
+        static constexpr std::size_t inSlot = 16;
+        static constexpr std::size_t slotsPerWord = 8;
+
+        struct Slot {
+            std::uint64_t hash = 0;
+            std::uint32_t numberPlusOne = 0; // 0: empty
+            std::uint32_t length = 0;
+            std::array<char, inSlot> bytes{};
+        };
+        static_assert(sizeof(Slot) == 32, "a slot is 32 bytes, two to a cache line");
+
+        // A slot's length: the word's where the slot holds it, else one
+        // more than a slot holds.
+        static std::uint32_t lengthIn(std::string_view word)
+        {
+            return static_cast<std::uint32_t>(std::min(word.size(), inSlot + 1));
+        }
+
+        [[nodiscard]] std::string_view wordOf(const Slot& slot) const
+        {
+            return slot.length <= inSlot ? std::string_view(slot.bytes.data(), slot.length)
+                                         : std::string_view(words_[slot.numberPlusOne - 1]);
+        }
+
+        std::uint32_t add(Slot& slot, std::string_view word, std::uint64_t hash)
+        {
+            if (words_.size() >= most_) {
+                return full;
+            }
+            words_.emplace_back(word);
+            marks_.push_back(0);
+            const auto number = static_cast<std::uint32_t>(words_.size() - 1);
+            slot.hash = hash;
+            slot.numberPlusOne = number + 1;
+            slot.length = lengthIn(word);
+            if (word.size() <= inSlot) {
+                detail::copyWord(slot.bytes.data(), word);
+            }
+            if (slotsPerWord * words_.size() > slots_.size()) {
+                grow();
+            }
+            return number;
+        }
+
+        // Twice the slots. A slot in eight taken at most: a word is then
+        // found at its first slot nearly always, which measured faster than
+        // a slot in two or four taken, whose longer runs of taken slots
+        // cost a mispredicted branch on many probes.
+        // (bench/micro/pair_join.cpp: join/vocab-1k/*)
+        void grow()
+        {
+            doubled(slots_, [](const Slot& slot) { return slot.hash; });
+        }
+
+        std::size_t most_;
+        std::vector<Slot> slots_;
+        std::vector<std::string> words_;
+        std::vector<std::uint8_t> marks_;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> open_;
+    };
+
     // Records appended in blocks of the regions, each record whole in one
     // block.
     class RecordList {
@@ -380,18 +682,7 @@ class BasicPairJoin {
 
         void grow()
         {
-            std::vector<Slot> larger(2 * slots_.size());
-            const std::size_t mask = larger.size() - 1;
-            for (const Slot& moving : slots_) {
-                if (moving.numberPlusOne != 0) {
-                    std::size_t at = moving.tag & mask;
-                    while (larger[at].numberPlusOne != 0) {
-                        at = (at + 1) & mask;
-                    }
-                    larger[at] = moving;
-                }
-            }
-            slots_.swap(larger);
+            doubled(slots_, [](const Slot& slot) { return std::size_t{slot.tag}; });
         }
 
         std::vector<Slot> slots_;
@@ -457,7 +748,11 @@ class BasicPairJoin {
     detail::BlockRegions secondRegions_; // and of their second words
     std::vector<FrontSlot> front_;
     std::size_t pairs_ = 0;
-    // The pair started last: its first word's hash, piece and record.
+    std::size_t tableWords_;
+    FewWords few_;
+    bool inTable_ = true;
+    std::uint32_t pendingNumber_ = 0; // the first word of the pair started last, in the table
+    // The pair started last in the pieces: its first word's hash, piece and record.
     std::uint64_t pendingHash_ = 0;
     Piece* pending_ = nullptr;
     const char* pendingRecord_ = nullptr;

@@ -50,6 +50,16 @@ std::string answerWithSets(const std::vector<Pair>& pairs)
     return text;
 }
 
+// `letter`, then `number` in decimal. (Appended: over "a" +
+// std::to_string(...), g++ 12 warns of an overlapping copy that cannot
+// happen, -Wrestrict.)
+std::string named(char letter, std::size_t number)
+{
+    std::string word(1, letter);
+    word += std::to_string(number);
+    return word;
+}
+
 // Animals drawn from a vocabulary of their own; foods from half of it and
 // from as many words that are never an animal, so that about half of the
 // lookups find nothing, and a food may first stand as an animal much later.
@@ -62,8 +72,7 @@ std::vector<Pair> randomPairs(std::size_t count, std::uint32_t seed)
     std::vector<Pair> pairs;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t food = pick(random) / 2;
-        pairs.emplace_back("a" + std::to_string(pick(random)),
-                           (coin(random) == 0 ? "a" : "f") + std::to_string(food));
+        pairs.emplace_back(named('a', pick(random)), named(coin(random) == 0 ? 'a' : 'f', food));
     }
     return pairs;
 }
@@ -78,6 +87,27 @@ TEST(AnimalEaters, AgreesWithSetsAcrossPieces)
         const support::Outcome outcome = support::runInMemory(run, inputOf(pairs));
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
         ASSERT_EQ(outcome.output, answerWithSets(pairs)) << count << " pairs";
+    }
+}
+
+TEST(AnimalEaters, AgreesWithSetsOnEachSideOfTheTableOfFewWords)
+{
+    // Rounds of a ring of `distinct` words, each eating the next, but one
+    // that eats a word that is no animal: up to fewWords words in all the
+    // pairs stay in one table, past it they go on in the pieces.
+    constexpr std::size_t fewWords = support::PairJoin::fewWords;
+    for (const std::size_t distinct : {fewWords - 1, fewWords, fewWords + 1}) {
+        std::vector<Pair> pairs;
+        for (int round = 0; round < 3; ++round) {
+            for (std::size_t i = 0; i + 1 < distinct; ++i) {
+                pairs.emplace_back(named('a', i * 7 % (distinct - 1)),
+                                   named('a', (i * 7 + 1) % (distinct - 1)));
+            }
+        }
+        pairs.emplace_back("a0", "none");
+        const support::Outcome outcome = support::runInMemory(run, inputOf(pairs));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithSets(pairs)) << distinct << " words";
     }
 }
 
