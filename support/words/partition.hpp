@@ -590,12 +590,12 @@ class BasicWordPartition {
     std::vector<Piece> pieces_;
     std::vector<FrontSet> front_;
     std::size_t records_ = 0;
-    // Pieces by leading bytes: true while the sample is still being taken,
-    // then the piece of each prefix (empty where the pieces go by hash).
     // True while the front table's worth is still being measured, on the
     // words added through it, up to sampleRecords records.
     bool trial_;
     std::size_t frontWords_ = 0;
+    // Pieces by leading bytes: true while the sample is still being taken,
+    // then the piece of each prefix (empty where the pieces go by hash).
     bool sampling_;
     std::vector<std::uint16_t> prefixPiece_;
 };
