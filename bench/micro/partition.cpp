@@ -12,7 +12,10 @@
 // as store-difference uses them (in-one-list/*): the words in one list made
 // into lines in byte order, from pieces by hash and one sort of all the
 // words (plain), or from pieces by leading bytes, each sorted and made into
-// lines on a thread of its own (leading-bytes).
+// lines on a thread of its own (leading-bytes). And few distinct words,
+// every one a repeat (front/vocab-1k/*), where all but a thousand words
+// are found in the front table, whose slots hold the short words whole
+// and their tags, so that a repeat reads no record.
 #include "data.hpp"
 #include "harness.hpp"
 
@@ -126,6 +129,28 @@ std::size_t linesInOneList(const micro::Text& text, unsigned bits, support::Piec
     return total;
 }
 
+// `count` words drawn evenly from a vocabulary of 1000, as the programs'
+// vocab-1k input is.
+micro::Text fewWords(std::size_t count)
+{
+    micro::Random random(seed);
+    const std::vector<std::string> vocabulary = micro::vocabulary(random, 1000);
+    micro::Text text;
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    places.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& word = vocabulary[random.below(vocabulary.size())];
+        places.emplace_back(text.bytes.size(), word.size());
+        text.bytes += word;
+        text.bytes += '\n';
+    }
+    text.words.reserve(count);
+    for (const auto& [start, size] : places) {
+        text.words.emplace_back(text.bytes.data() + start, size);
+    }
+    return text;
+}
+
 // Where each distinct word of `text` first comes.
 std::vector<std::size_t> firstPlaces(const micro::Text& text)
 {
@@ -144,6 +169,28 @@ std::vector<std::size_t> firstPlaces(const micro::Text& text)
 void micro::addPartitionBenchmarks()
 {
     const auto texts = std::make_shared<micro::Texts>();
+    {
+        constexpr std::size_t count = 1'000'000;
+        const auto few = std::make_shared<micro::Text>();
+        const auto body = [=](auto find) {
+            return [=](benchmark::State& state) {
+                if (few->words.empty()) {
+                    *few = fewWords(count);
+                }
+                for ([[maybe_unused]] auto _ : state) {
+                    benchmark::DoNotOptimize(find(*few));
+                }
+                countItems(state, count);
+            };
+        };
+        const unsigned bits = support::WordPartition::pieceBitsFor(9 * count);
+        const std::string group = "front/vocab-1k/" + std::to_string(count);
+        add(group, "plain", body([](const Text& text) { return withTable(text); }));
+        add(group, "pieces", body([bits](const Text& text) { return withPieces(text, bits); }));
+        add(group, "leading-bytes", body([bits](const Text& text) {
+                return withPieces(text, bits, support::PieceOrder::byLeadingBytes);
+            }));
+    }
     for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {
         for (const std::size_t count : std::array<std::size_t, 2>{1'000'000, 10'000'000}) {
             const std::string group =

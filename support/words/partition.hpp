@@ -4,8 +4,9 @@
 // fits the cache, rather than with one table that every new word visits
 // in memory.
 //
-//     add(word, tag) ──hash──► front: | hash | record | ...  a repeat still held
-//                        │                               combines its tag in place
+//     add(word, tag) ──hash──► front set: | word | record | tags | word | ... |
+//                        │        a repeat still held combines its tag there,
+//                        │        and writes it to its record, reading none
 //                        └─top bits──► piece p: | block | block | ...
 //                                         block: | tag | len | bytes | tag | len | ...
 //
@@ -28,9 +29,14 @@
 //
 // The words are copied as they stream from the reader: the input is never
 // held, and an occurrence costs its bytes and two. The front table, small
-// and direct-mapped, takes in the repeats of recent words (Müller et al.'s
-// hybrid of hashing and partitioning), so that input of few distinct words
-// keeps few records. An input small enough that one table fits the cache
+// and of two slots a set, takes in the repeats of recent words (Müller et
+// al.'s hybrid of hashing and partitioning), so that input of few distinct
+// words keeps few records. A slot holds a word of up to frontLongest bytes
+// whole, and the tags combined so far, so that a repeat reads only its
+// slot's cache line, not the record in its piece's block (one of
+// hundreds of pages). Where the front table took in fewer than one word of
+// frontWorth by the time there are sampleRecords records, the rest of the
+// words go without it. An input small enough that one table fits the cache
 // takes one piece: the same code, without the spread.
 //
 // A table larger than a core's own cache is probed in batches, each slot
@@ -49,8 +55,6 @@
 // A prefix can not be split, so where the sample puts more than
 // crowdedShare times a piece's share into one piece (words that share long
 // prefixes), the pieces go by hash after all, and inByteOrder() says so.
-// The sample also tells whether the front table pays: where it took in
-// fewer than one word of frontWorth, the rest of the words go without it.
 // The blocks of pieces taken on threads are given back only once all are
 // taken, since giving memory back while other threads run stops them all
 // to flush their address caches.
@@ -113,7 +117,7 @@ class BasicWordPartition {
     // size cannot be known (a pipe). blockSize, firstBlock: the blocks a
     // piece's records are kept in (detail/blocks.hpp). smallFrontSlots:
     // the front table of one piece. frontSlots: the front table's words,
-    // 64 kB of slots. (bench/micro/partition.cpp: pieces/*)
+    // 128 kB of slots. (bench/micro/partition.cpp: pieces/*)
     static constexpr std::size_t pieceBytes = std::size_t{1} << 19U;
     static constexpr unsigned mostPieceBits = 10;
     static constexpr unsigned unknownPieceBits = 8;
@@ -121,6 +125,10 @@ class BasicWordPartition {
     static constexpr std::size_t firstBlock = detail::BlockList::firstBlock;
     static constexpr std::size_t smallFrontSlots = 256;
     static constexpr std::size_t frontSlots = 4096;
+    // frontLongest: the longest word whose front slot holds it whole;
+    // frontWays: the slots of a set. (bench/micro/partition.cpp: front/*)
+    static constexpr std::size_t frontLongest = 16;
+    static constexpr std::size_t frontWays = 2;
     static constexpr std::size_t longLength = packed::longLength;
     // The most records of one piece: a table slot names one in 32 bits.
     static constexpr std::size_t mostRecords = std::numeric_limits<std::uint32_t>::max() - 1;
@@ -130,10 +138,13 @@ class BasicWordPartition {
     // (bench/micro/partition.cpp: pieces/*/leading-bytes, in-one-list/*)
     static constexpr std::size_t sampleRecords = std::size_t{1} << 16U;
     static constexpr std::size_t crowdedShare = 4;
-    // frontWorth: the front table stays where it took in at least one of
-    // this many of the sample's words.
+    // frontWorth: the front table stays where, in its trial (the words
+    // added until there are sampleRecords records), it took in at least
+    // one word of this many.
     static constexpr std::size_t frontWorth = 16;
     static constexpr std::size_t prefixes = std::size_t{1} << 16U;
+    static constexpr std::uint8_t longSize = frontLongest + 1;
+    static constexpr std::uint8_t emptySize = 0xFF;
     // fetchedSlots: the tables of at least this many slots, 256 kB, whose
     // slots are fetched lookAhead records ahead of their probes; a smaller
     // table stays in a core's own cache, where the batches cost more than
@@ -164,7 +175,7 @@ class BasicWordPartition {
 
     BasicWordPartition(unsigned pieceBits, PieceOrder order, const Hash& hash = Hash())
         : hash_(hash), bits_(std::min(pieceBits, mostPieceBits)), pieces_(std::size_t{1} << bits_),
-          front_(bits_ == 0 ? smallFrontSlots : frontSlots),
+          front_((bits_ == 0 ? smallFrontSlots : frontSlots) / frontWays), trial_(bits_ != 0),
           sampling_(bits_ != 0 && order == PieceOrder::byLeadingBytes)
     {
     }
@@ -182,7 +193,7 @@ class BasicWordPartition {
     [[nodiscard]] bool inByteOrder()
     {
         if (sampling_) {
-            spreadSample();
+            endTrial();
         }
         return bits_ == 0 || !prefixPiece_.empty();
     }
@@ -197,22 +208,35 @@ class BasicWordPartition {
             return;
         }
         const std::uint64_t hash = hash_(word);
-        if (front_.empty()) { // few repeats: no front table (spreadSample)
+        if (front_.empty()) { // few repeats: no front table (endTrial)
             put(pieces_[pieceOf(word, hash)], word, tag);
             ++records_;
             return;
         }
-        sampled_ += sampling_ ? 1 : 0;
-        FrontSlot& front = front_[hash & (front_.size() - 1)];
-        if (front.record != nullptr && front.hash == hash &&
-            detail::sameWord(wordIn(front.record), word)) {
-            combineInto(front.record, tag);
-            return;
+        ++frontWords_;
+        FrontSet& set = front_[hash & (front_.size() - 1)];
+        const FrontKey key = frontKeyOf(word, hash);
+        for (FrontSlot& slot : set.slots) {
+            if (slot.holds(key) &&
+                (key.size <= frontLongest || detail::sameWord(wordIn(slot.record), word))) {
+                Tags::combine(slot.tag, tag);
+                std::memcpy(slot.record, &slot.tag, sizeof(Tag));
+                return;
+            }
         }
-        front = {hash, put(pieces_[pieceOf(word, hash)], word, tag)};
+        // The older slot goes, the newer one takes its place.
+        std::copy_backward(set.slots.begin(), set.slots.end() - 1, set.slots.end());
+        // Field by field: a slot built whole on the stack was copied in
+        // wide loads of its narrow stores, which wait for them to retire.
+        FrontSlot& newest = set.slots[0];
+        newest.record = put(pieces_[pieceOf(word, hash)], word, tag);
+        newest.a = key.a;
+        newest.b = key.b;
+        newest.size = key.size;
+        newest.tag = tag;
         ++records_;
-        if (sampling_ && records_ == sampleRecords) {
-            spreadSample();
+        if (trial_ && records_ == sampleRecords) {
+            endTrial();
         }
     }
 
@@ -273,10 +297,68 @@ class BasicWordPartition {
     }
 
   private:
-    struct FrontSlot {
-        std::uint64_t hash = 0;
-        char* record = nullptr;
+    // What a front slot knows of its word: for a word of at most
+    // frontLongest bytes, the word itself in two loads (as sameWord reads
+    // it) and its length, so that a hit reads no record; for a longer one,
+    // its hash, and a hit then compares the record too. size: the length,
+    // longSize for a longer word, emptySize for no word.
+    struct FrontKey {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::uint8_t size = emptySize;
     };
+
+    // A recent word, its record, and the tags of its additions combined,
+    // which a repeat writes to the record without reading it. The key's
+    // fields stand beside the tag, so that a slot of a tag of up to six
+    // bytes takes 32.
+    struct FrontSlot {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        char* record = nullptr;
+        std::uint8_t size = emptySize;
+        Tag tag{};
+
+        [[nodiscard]] bool holds(const FrontKey& key) const
+        {
+            return ((a ^ key.a) | (b ^ key.b)) == 0 && size == key.size;
+        }
+    };
+
+    // Two slots a set, in one cache line where the tag is small: the newer
+    // first.
+    struct alignas(frontWays * sizeof(FrontSlot) <= 64 ? 64 : alignof(FrontSlot)) FrontSet {
+        std::array<FrontSlot, frontWays> slots;
+    };
+
+    static FrontKey frontKeyOf(std::string_view word, std::uint64_t hash)
+    {
+        const char* const bytes = word.data();
+        const std::size_t size = word.size();
+        if (size > frontLongest) {
+            return {hash, 0, longSize};
+        }
+        const auto length = static_cast<std::uint8_t>(size);
+        if (size >= 8) {
+            return {detail::load64(bytes), detail::load64(bytes + size - 8), length};
+        }
+        if (size >= 4) {
+            return {detail::load32(bytes), detail::load32(bytes + size - 4), length};
+        }
+        if (size > 0) {
+            const auto byte = [&](std::size_t at) {
+                return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+            };
+            return {byte(0) | (byte(size / 2) << 8U) | (byte(size - 1) << 16U), 0, length};
+        }
+        return {0, 0, 0};
+    }
+
+    // Every front slot emptied: before its records move or are taken.
+    void clearFront()
+    {
+        std::fill(front_.begin(), front_.end(), FrontSet{});
+    }
 
     struct Slot {
         std::uint32_t check = 0; // 32 bits of the word's hash
@@ -335,6 +417,7 @@ class BasicWordPartition {
     void spreadSample()
     {
         sampling_ = false;
+        clearFront();
         Piece sample = std::move(pieces_[0]);
         pieces_[0] = Piece{};
         std::vector<std::uint32_t> counts(prefixes);
@@ -358,14 +441,6 @@ class BasicWordPartition {
         forEachRecord(sample, [&](char* record, std::string_view word) {
             put(pieces_[pieceOf(word, hash_(word))], word, tagOf(record));
         });
-        // The front slots name the sample's records, about to be let go.
-        // Where they took in fewer than one word of frontWorth, the rest
-        // of the words go without them: a probe that seldom finds a word
-        // costs the reader more than the records it saves.
-        std::fill(front_.begin(), front_.end(), FrontSlot{});
-        if ((sampled_ - sample.records) * frontWorth < sampled_) {
-            front_ = std::vector<FrontSlot>();
-        }
     }
 
     template <class Visit>
@@ -380,12 +455,29 @@ class BasicWordPartition {
         }
     }
 
+    // The front table's trial over: the sample spread (pieces by leading
+    // bytes), and where the front slots took in fewer than one word of
+    // frontWorth, the rest of the words go without them, since a probe
+    // that seldom finds a word costs the reader more than the records it
+    // saves.
+    void endTrial()
+    {
+        if (sampling_) {
+            spreadSample();
+        }
+        if (trial_ && (frontWords_ - records_) * frontWorth < frontWords_) {
+            clearFront();
+            front_ = std::vector<FrontSet>();
+        }
+        trial_ = false;
+    }
+
     void beginTaking()
     {
         if (sampling_) {
             spreadSample();
         }
-        std::fill(front_.begin(), front_.end(), FrontSlot{});
+        clearFront();
     }
 
     // take(word, tag) for each distinct word of `piece`.
@@ -496,12 +588,15 @@ class BasicWordPartition {
     Hash hash_;
     unsigned bits_;
     std::vector<Piece> pieces_;
-    std::vector<FrontSlot> front_;
+    std::vector<FrontSet> front_;
     std::size_t records_ = 0;
+    // True while the front table's worth is still being measured, on the
+    // words added through it, up to sampleRecords records.
+    bool trial_;
+    std::size_t frontWords_ = 0;
     // Pieces by leading bytes: true while the sample is still being taken,
     // then the piece of each prefix (empty where the pieces go by hash).
     bool sampling_;
-    std::size_t sampled_ = 0; // the words added while sampling
     std::vector<std::uint16_t> prefixPiece_;
 };
 

@@ -166,15 +166,62 @@ TEST(WordPartition, TheFrontTableTakesInRepeatsAndMissesAreStillFound)
     EXPECT_EQ(words.records(), 1U);
     EXPECT_EQ(taken(words), (Tagged{{"same", 5}}));
 
-    // Two words of one front slot, in turn: each pushes the other out,
-    // so that each repeat is a record of its own, found again in its piece.
-    support::BasicWordPartition<OneValue> shared(0);
-    for (int i = 0; i < 100; ++i) {
-        shared.add("ab", 1);
-        shared.add("ba", i == 99 ? 2 : 1);
+    // Words of one front set, in turn: two both stay, a record each; a
+    // third pushes out the older, so that with three each repeat is a
+    // record of its own, found again in its piece.
+    static_assert(Partition::frontWays == 2, "a set holds two words");
+    const std::vector<std::string> turns = {"ab", "ba", "abc"};
+    for (const std::size_t count : {std::size_t{2}, std::size_t{3}}) {
+        support::BasicWordPartition<OneValue> shared(0);
+        Tagged expected;
+        for (int i = 0; i < 100; ++i) {
+            for (std::size_t at = 0; at < count; ++at) {
+                const std::uint8_t tag = i == 99 && at == 1 ? 2 : 1;
+                shared.add(turns[at], tag);
+                expected[turns[at]] |= tag;
+            }
+        }
+        EXPECT_EQ(shared.records(), count == 2 ? 2U : 300U) << count;
+        EXPECT_EQ(taken(shared), expected) << count;
     }
-    EXPECT_EQ(shared.records(), 200U);
-    EXPECT_EQ(taken(shared), (Tagged{{"ab", 1}, {"ba", 3}}));
+}
+
+TEST(WordPartition, FrontSlotsTellApartWordsOnEachSideOfTheLengthTheyHold)
+{
+    // One hash value, so that only what a slot holds of its word tells two
+    // words apart: two words of each length that differ in one byte
+    // (first, middle, last), in turn, each a record once and its repeats
+    // taken in. A word of frontLongest bytes is held whole; a longer one
+    // is compared with its record.
+    constexpr std::size_t longest = Partition::frontLongest;
+    for (const std::size_t length :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{7},
+          std::size_t{8}, std::size_t{9}, longest - 1, longest, longest + 1, longest + 2}) {
+        for (const std::size_t differing : {std::size_t{0}, length / 2, length - 1}) {
+            support::BasicWordPartition<OneValue> words(0);
+            const std::string first(length, 'a');
+            std::string second = first;
+            second[differing] = 'b';
+            for (int i = 0; i < 50; ++i) {
+                words.add(first, 1);
+                words.add(second, i == 49 ? 2 : 4);
+            }
+            EXPECT_EQ(words.records(), 2U) << length << " bytes, " << differing;
+            EXPECT_EQ(taken(words), (Tagged{{first, 1}, {second, 6}}))
+                << length << " bytes, " << differing;
+        }
+    }
+    // Words whose loads overlap alike, and the empty word, told apart by
+    // their lengths.
+    support::BasicWordPartition<OneValue> words(0);
+    const Tagged expected = addAll(words, {{"aaaa", 1},
+                                           {"aaaaa", 2},
+                                           {"", 4},
+                                           {"aaaa", 8},
+                                           {"aaaaaaaaa", 16},
+                                           {"aaaaaaaa", 32},
+                                           {"", 64}});
+    EXPECT_EQ(taken(words), expected);
 }
 
 // A tag whose combining depends on the order: the latest position wins,
@@ -406,16 +453,20 @@ TEST(WordPartition, ByLeadingBytesACrowdedSampleGoesByHash)
     }
 }
 
-TEST(WordPartition, ByLeadingBytesTheFrontTableStaysWhereItPays)
+TEST(WordPartition, TheFrontTableStaysWhereItPays)
 {
-    // The sample's distinct words, the first `hits` of them each added
+    // The trial's distinct words, the first `hits` of them each added
     // twice in a row, which the front table takes in: at least one word of
     // frontWorth so taken keeps it, and a later word added many times
     // then stays one record; one hit fewer, and each time is a record.
+    // Pieces by hash and by leading bytes (whose trial is their sample).
     constexpr std::size_t worth = Partition::frontWorth;
     const std::size_t keeps = (sampleRecords + worth - 2) / (worth - 1);
-    for (const std::size_t hits : {keeps, keeps - 1}) {
-        Partition words(3, byLeadingBytes);
+    for (const auto& [order, hits] :
+         {std::pair{support::PieceOrder::byHash, keeps},
+          std::pair{support::PieceOrder::byHash, keeps - 1}, std::pair{byLeadingBytes, keeps},
+          std::pair{byLeadingBytes, keeps - 1}}) {
+        Partition words(3, order);
         std::vector<std::pair<std::string, std::uint8_t>> added;
         for (std::size_t i = 0; i < sampleRecords; ++i) {
             const std::string word = numbered(i);
