@@ -123,11 +123,10 @@ void inOneTable(support::Input& input, support::Output& output, int n, const Has
     // sorrend holds each word as its number in `names`, which keeps every
     // distinct word once. It grows as the words arrive, so a count that the
     // input does not back up costs nothing before the input runs out. Its
-    // memory is the system's usual pages: a few huge ones beside the
-    // table's cost a compaction of free memory where the system has little
-    // of it in one piece (right after another program let go of much;
-    // typical and distinct words at 10^6, each way, alone and after such a
-    // run).
+    // memory is the system's usual pages: more huge ones beside the
+    // table's cost far more than they save right after another program let
+    // go of much memory (large_arrays.hpp says why; typical and distinct
+    // words at 10^6, each way, alone and after such a run).
     support::BasicWordIds<Hash> names(hash);
     std::vector<support::WordId> sorrend;
     support::reserveFor(sorrend, input, n, 2);
