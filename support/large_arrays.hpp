@@ -10,7 +10,12 @@
 // reporting) those are the pieces handed back, so their first touch costs
 // the host's faults too, while 4 kB pages mostly come from memory still in
 // use. A few huge pages pay for themselves, in page faults and page-table
-// walks saved; a few hundred cost far more than they save. (Measured on
+// walks saved; a few hundred cost far more than they save. Even a few
+// cost more than they save where the machine's free memory has just gone
+// back to the host (right after another program let go of much, or after
+// some seconds idle): recent-users' one table, at 10^6 words, took 0.3 s
+// there against 0.06 s on the usual pages, so its list of numbers stays
+// on those. (Measured on
 // recent-users, one binary with each policy in interleaved runs, median
 // and system time, on bench/run's typical, distinct, short-words and
 // vocab-100k shapes at 10^6 and 10^7 words: advice everywhere, on tables
