@@ -13,9 +13,10 @@
 // walks saved; a few hundred cost far more than they save. Even a few
 // cost more than they save where the machine's free memory has just gone
 // back to the host (right after another program let go of much, or after
-// some seconds idle): recent-users' one table, at 10^6 words, took 0.3 s
-// there against 0.06 s on the usual pages, so its list of numbers stays
-// on those. (Measured on
+// some seconds idle): recent-users on 10^6 typical words took 0.27 s
+// there with its list of word numbers on huge pages beside its table's,
+// and 0.06 s with the list on the usual pages, where it now stays.
+// (Measured on
 // recent-users, one binary with each policy in interleaved runs, median
 // and system time, on bench/run's typical, distinct, short-words and
 // vocab-100k shapes at 10^6 and 10^7 words: advice everywhere, on tables
