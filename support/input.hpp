@@ -516,7 +516,6 @@ class Input {
     // for the end.
     bool fill()
     {
-        marks_ = {}; // they would point into the bytes before the move
         if (fd_ < 0) {
             return false;
         }
