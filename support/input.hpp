@@ -146,12 +146,10 @@ struct WordMarks {
 constexpr WordMarks wordMarks(std::uint64_t spaces)
 {
     const std::uint64_t inWords = ~spaces;
-    std::uint64_t starts = inWords & ~(inWords << 1U);
+    const std::uint64_t starts = inWords & ~(inWords << 1U);
     const std::uint64_t ends = spaces & (inWords << 1U);
-    if ((inWords >> 63U) != 0) {
-        starts &= ~(std::uint64_t{1} << (63 - std::countl_zero(starts)));
-    }
-    return {starts, ends};
+    // A start after the last end is of a word that runs past the block.
+    return {starts & (ends == 0 ? 0 : std::bit_floor(ends) - 1), ends};
 }
 
 } // namespace detail

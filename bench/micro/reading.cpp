@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <string>
@@ -42,24 +43,30 @@ std::string wordText(std::size_t length, std::size_t count)
     return text;
 }
 
+// The next word from `at` found byte by byte, its length added to `total`:
+// one past it, or `end` when no word is left.
+const char* plainWord(const char* at, const char* end, std::size_t& total)
+{
+    while (at != end && support::isSpace(*at)) {
+        ++at;
+    }
+    const char* const first = at;
+    while (at != end && !support::isSpace(*at)) {
+        ++at;
+    }
+    total += static_cast<std::size_t>(at - first);
+    return at;
+}
+
 std::size_t plainRead(std::string_view text)
 {
     std::size_t total = 0;
     const char* at = text.data();
     const char* const end = at + text.size();
-    for (;;) {
-        while (at != end && support::isSpace(*at)) {
-            ++at;
-        }
-        if (at == end) {
-            return total;
-        }
-        const char* const first = at;
-        while (at != end && !support::isSpace(*at)) {
-            ++at;
-        }
-        total += static_cast<std::size_t>(at - first);
+    while (at != end) {
+        at = plainWord(at, end, total);
     }
+    return total;
 }
 
 std::size_t readerRead(std::string_view text)
@@ -97,17 +104,10 @@ std::size_t blocksRead(std::string_view text)
                 continue;
             }
         }
-        while (at != end && support::isSpace(*at)) {
-            ++at;
-        }
         if (at == end) {
             return total;
         }
-        const char* const first = at;
-        while (at != end && !support::isSpace(*at)) {
-            ++at;
-        }
-        total += static_cast<std::size_t>(at - first);
+        at = plainWord(at, end, total);
     }
 }
 
@@ -127,7 +127,8 @@ void readWords(benchmark::State& state, Read read, std::size_t length, std::size
 void micro::addReadingBenchmarks()
 {
     constexpr std::size_t million = 1'000'000;
-    for (const std::size_t length : {4, 5, 8, 15, 24, 0}) {
+    constexpr std::array<std::size_t, 6> lengths = {4, 5, 8, 15, 24, 0};
+    for (const std::size_t length : lengths) {
         const std::string what =
             "words/" + (length == 0 ? std::string("typical") : std::to_string(length)) + "/1000000";
         add(what, "plain", [=](benchmark::State& s) { readWords(s, plainRead, length, million); });
