@@ -225,7 +225,7 @@ class Input {
     {
         const std::string_view token = nextToken();
         if (token.empty()) {
-            throw BadInput("input ended before " + itemName(what, number, tail));
+            endedBefore(what, number, tail);
         }
         return token;
     }
@@ -293,6 +293,15 @@ class Input {
     }
 
   private:
+    // The refusal of an item that the input ended before. Out of line, so
+    // that word(), with only the common path left in it, is inlined into a
+    // program's loop over its words.
+    [[noreturn, gnu::noinline]] static void endedBefore(std::string_view what, std::int64_t number,
+                                                        std::string_view tail)
+    {
+        throw BadInput("input ended before " + itemName(what, number, tail));
+    }
+
     // Every token that the quick path does not take: the plain parse, and
     // the messages. Kept out of integer() so that its common call is a few
     // instructions, with no registers to save for this rarer work.
@@ -301,7 +310,7 @@ class Input {
     {
         const std::string_view token = nextToken();
         if (token.empty()) {
-            throw BadInput("input ended before " + itemName(what, number, tail));
+            endedBefore(what, number, tail);
         }
         // from_chars takes a - but not a +, so a + is stepped over here; the
         // digit test keeps "+-5" from being read as -5.
