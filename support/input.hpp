@@ -418,7 +418,10 @@ class Input {
     // the words marked in a block of 64 bytes, or where none is left, those
     // of the next block, marked at once (detail::wordMarks). The words of a
     // block are known before any is handed out, so that a word's place does
-    // not wait on the one before it; each costs two bit counts.
+    // not wait on the one before it; each costs two bit counts. Always
+    // inlined, so that a program's loop over its words holds this path
+    // alone and calls longToken(): left to itself, g++ inlines both, and the
+    // loop is slower (animal-eaters on short words).
     [[gnu::always_inline]] std::string_view nextToken()
     {
         if (marks_.starts == 0 && !markBlock()) {
