@@ -243,7 +243,7 @@ class Input {
     // the end of input when no line feed follows. Valid until the next call.
     std::string_view restOfLine()
     {
-        marks_ = {};
+        marks_.starts = 0; // the marked words are dropped
         std::size_t scanned = 0;
         for (;;) {
             // No bytes left may mean no storage at all (a reader over an
@@ -349,7 +349,7 @@ class Input {
     {
         // The whitespace is stepped over with a local pointer, stored once
         // (see longToken).
-        marks_ = {};
+        marks_.starts = 0; // the marked words are dropped
         const char* at = next_;
         while (at != end_ && isSpace(*at)) {
             ++at;
