@@ -7,9 +7,12 @@
 //               they fill it, and one read() appends after them
 //
 // A view handed out (a word, the rest of a line) points into storage_, so
-// it lasts until the next call. Words end at the first whitespace byte,
-// found eight bytes at a time (SWAR "has less than": one subtraction flags
-// every byte below '!'); integers are parsed eight digits at a time.
+// it lasts until the next call. Words are found 64 bytes at a time: a mask
+// of the whitespace among them (SSE2, or a portable form in 64-bit
+// integers) marks where each word starts and ends; a word longer than that
+// ends at the first whitespace byte, found eight bytes at a time (SWAR "has
+// less than": one subtraction flags every byte below '!'). Integers are
+// parsed eight digits at a time.
 #pragma once
 
 #include "failure.hpp"
@@ -28,6 +31,10 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +56,103 @@ constexpr bool isSpace(char c)
 {
     return spaceTable[static_cast<unsigned char>(c)];
 }
+
+namespace detail {
+
+// The whitespace among 64 bytes from `at`, one bit each (bit i for at[i]),
+// found a block of bytes at a time. The bytes are classified exactly, so a
+// control byte, which belongs to a word, costs no more than a letter.
+//
+// The portable kind: eight bytes in a 64-bit integer at a time (SWAR, SIMD
+// within a register).
+struct SwarLanes {
+    static std::uint64_t spaces(const char* at)
+    {
+        std::uint64_t mask = 0;
+        for (std::size_t block = 0; block < 8; ++block) {
+            mask |= spacesOfEight(at + 8 * block) << (8 * block);
+        }
+        return mask;
+    }
+
+    // The eight bytes from `at`, bit i for at[i].
+    static std::uint64_t spacesOfEight(const char* at)
+    {
+        std::uint64_t bytes = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bytes, at, sizeof bytes);
+        } else {
+            for (std::size_t i = 0; i < 8; ++i) {
+                bytes |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+            }
+        }
+        // With each byte's top bit cleared, no addition below carries into
+        // the next byte, so every byte's answer is its own, in its top bit.
+        constexpr std::uint64_t seven = 0x7F7F'7F7F'7F7F'7F7FU;
+        const std::uint64_t lowBits = bytes & seven;
+        // Set where the low seven bits are not those of ' '.
+        const std::uint64_t notBlank = (lowBits ^ 0x2020'2020'2020'2020U) + seven;
+        // Set where the low seven bits are at least '\t', and where they are
+        // above '\r'.
+        const std::uint64_t fromTab = lowBits + 0x7777'7777'7777'7777U;
+        const std::uint64_t aboveReturn = lowBits + 0x7272'7272'7272'7272U;
+        // A byte with its top bit set is never whitespace.
+        const std::uint64_t flags =
+            (~notBlank | (fromTab & ~aboveReturn)) & ~bytes & 0x8080'8080'8080'8080U;
+        // Byte i's flag, moved to bit 8i, lands in bit 56 + i of the product,
+        // and no two flags add up in the same bit.
+        return ((flags >> 7U) * 0x0102'0408'1020'4080U) >> 56U;
+    }
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes in an SSE2 register at a time (every x86-64 has SSE2).
+struct Sse2Lanes {
+    static std::uint64_t spaces(const char* at)
+    {
+        std::uint64_t mask = 0;
+        for (std::size_t block = 0; block < 4; ++block) {
+            mask |= spacesOfSixteen(at + 16 * block) << (16 * block);
+        }
+        return mask;
+    }
+
+    static std::uint64_t spacesOfSixteen(const char* at)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // '\t' to '\r' are the bytes at most 4 above '\t', counted without
+        // a sign, so that the bytes below '\t' come out far above.
+        const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+        const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
+        const __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(controls, blanks)));
+    }
+};
+using FastLanes = Sse2Lanes;
+#else
+using FastLanes = SwarLanes;
+#endif
+
+// The whole words among 64 bytes of whitespace mask `spaces` (bit i for
+// byte i), the first byte being the start of a word or whitespace: a bit in
+// `starts` for each word's first byte, and in `ends` for the whitespace
+// byte just after it, in pairs. A word that runs past the 64 bytes is in
+// neither.
+struct WordMarks {
+    std::uint64_t starts = 0;
+    std::uint64_t ends = 0;
+};
+
+constexpr WordMarks wordMarks(std::uint64_t spaces)
+{
+    const std::uint64_t inWords = ~spaces;
+    const std::uint64_t starts = inWords & ~(inWords << 1U);
+    const std::uint64_t ends = spaces & (inWords << 1U);
+    // A start after the last end is of a word that runs past the block.
+    return {starts & (ends == 0 ? 0 : std::bit_floor(ends) - 1), ends};
+}
+
+} // namespace detail
 
 // What a value that is due is called in a message: `what`, then `number`
 // when it is not 0, then `tail` ("word 3 of the first list"). Built only
@@ -121,7 +225,7 @@ class Input {
     {
         const std::string_view token = nextToken();
         if (token.empty()) {
-            throw BadInput("input ended before " + itemName(what, number, tail));
+            endedBefore(what, number, tail);
         }
         return token;
     }
@@ -139,6 +243,7 @@ class Input {
     // the end of input when no line feed follows. Valid until the next call.
     std::string_view restOfLine()
     {
+        marks_.starts = 0; // the marked words are dropped
         std::size_t scanned = 0;
         for (;;) {
             // No bytes left may mean no storage at all (a reader over an
@@ -188,6 +293,15 @@ class Input {
     }
 
   private:
+    // The refusal of an item that the input ended before. Out of line, so
+    // that word(), with only the common path left in it, is inlined into a
+    // program's loop over its words.
+    [[noreturn, gnu::noinline]] static void endedBefore(std::string_view what, std::int64_t number,
+                                                        std::string_view tail)
+    {
+        throw BadInput("input ended before " + itemName(what, number, tail));
+    }
+
     // Every token that the quick path does not take: the plain parse, and
     // the messages. Kept out of integer() so that its common call is a few
     // instructions, with no registers to save for this rarer work.
@@ -196,7 +310,7 @@ class Input {
     {
         const std::string_view token = nextToken();
         if (token.empty()) {
-            throw BadInput("input ended before " + itemName(what, number, tail));
+            endedBefore(what, number, tail);
         }
         // from_chars takes a - but not a +, so a + is stepped over here; the
         // digit test keeps "+-5" from being read as -5.
@@ -234,7 +348,8 @@ class Input {
     bool quickInteger(int& value)
     {
         // The whitespace is stepped over with a local pointer, stored once
-        // (see nextToken).
+        // (see longToken).
+        marks_.starts = 0; // the marked words are dropped
         const char* at = next_;
         while (at != end_ && isSpace(*at)) {
             ++at;
@@ -299,8 +414,44 @@ class Input {
         return true;
     }
 
-    // The next token, or an empty view at the end of input.
-    std::string_view nextToken()
+    // The next token, or an empty view at the end of input: the next of
+    // the words marked in a block of 64 bytes, or where none is left, those
+    // of the next block, marked at once (detail::wordMarks). The words of a
+    // block are known before any is handed out, so that a word's place does
+    // not wait on the one before it; each costs two bit counts. Always
+    // inlined, so that a program's loop over its words holds this path
+    // alone and calls longToken(): left to itself, g++ inlines both, and the
+    // loop is slower (animal-eaters on short words).
+    [[gnu::always_inline]] std::string_view nextToken()
+    {
+        if (marks_.starts == 0 && !markBlock()) {
+            return longToken();
+        }
+        const char* const first = block_ + std::countr_zero(marks_.starts);
+        const char* const stop = block_ + std::countr_zero(marks_.ends);
+        marks_.starts &= marks_.starts - 1;
+        marks_.ends &= marks_.ends - 1;
+        next_ = stop;
+        return {first, static_cast<std::size_t>(stop - first)};
+    }
+
+    // Marks the words of the 64 bytes from next_; false where fewer are
+    // read or they hold no whole word.
+    bool markBlock()
+    {
+        constexpr std::ptrdiff_t blockSize = 64;
+        if (end_ - next_ < blockSize) {
+            return false;
+        }
+        block_ = next_;
+        marks_ = detail::wordMarks(detail::FastLanes::spaces(next_));
+        return marks_.starts != 0;
+    }
+
+    // The next token, one byte or one eight-byte step at a time: where no
+    // block holds it whole (a word longer than a block, the last bytes
+    // read).
+    std::string_view longToken()
     {
         for (;;) {
             // A local pointer: a byte read through next_ might for all the
@@ -406,8 +557,12 @@ class Input {
 
     std::vector<char> storage_;
     const char* next_ = nullptr; // the first byte not yet taken
-    const char* end_ = nullptr;  // one past the last byte read
-    int fd_ = -1;                // -1 once the end is reached, or for bytes in memory
+    // The words not yet taken of the block from block_, when there are any:
+    // every other way of taking bytes drops them.
+    const char* block_ = nullptr;
+    detail::WordMarks marks_;
+    const char* end_ = nullptr; // one past the last byte read
+    int fd_ = -1;               // -1 once the end is reached, or for bytes in memory
     std::size_t chunkSize_ = 0;
 };
 

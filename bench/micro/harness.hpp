@@ -49,5 +49,6 @@ void addPartitionBenchmarks();
 void addTagBenchmarks();
 void addPositionedBenchmarks();
 void addPairJoinBenchmarks();
+void addReadingBenchmarks();
 
 } // namespace micro

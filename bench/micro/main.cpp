@@ -114,6 +114,7 @@ int main(int argc, char** argv)
     micro::addTagBenchmarks();
     micro::addPositionedBenchmarks();
     micro::addPairJoinBenchmarks();
+    micro::addReadingBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

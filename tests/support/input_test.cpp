@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -634,5 +636,199 @@ TEST(InputCount, TakesTheLeastValueAndRefusesOneBelowIt)
         } else {
             EXPECT_EQ(std::to_string(input.count("the count n", c.minimum)), c.token);
         }
+    }
+}
+
+// ---------------------------------------------------------------- words 64 bytes at a time
+
+namespace {
+
+// The words of `bytes` as a loop over its bytes finds them.
+std::vector<std::string> wordsOf(std::string_view bytes)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : bytes) {
+        if (support::isSpace(c)) {
+            if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The whitespace mask of both kinds of lanes, the portable one and the one
+// the reader takes here, for every byte value at every place of the 64: the
+// table decides, and a byte of each value with its top bit set or not must
+// not borrow a neighbour's answer.
+template <class Lanes>
+void expectSpacesMatchTheTable()
+{
+    for (std::size_t place = 0; place < 64; ++place) {
+        for (int value = 0; value < 256; ++value) {
+            std::string bytes(64, 'a');
+            bytes[place] = static_cast<char>(value);
+            // Neighbours that are whitespace and just outside its range.
+            if (place > 0) {
+                bytes[place - 1] = value % 2 == 0 ? '\x08' : ' ';
+            }
+            if (place < 63) {
+                bytes[place + 1] = value % 2 == 0 ? '\x0e' : '\r';
+            }
+            std::uint64_t expected = 0;
+            for (std::size_t i = 0; i < 64; ++i) {
+                if (support::isSpace(bytes[i])) {
+                    expected |= std::uint64_t{1} << i;
+                }
+            }
+            const ExactCopy copy(bytes);
+            ASSERT_EQ(Lanes::spaces(copy.bytes().data()), expected)
+                << "byte " << value << " at " << place;
+        }
+    }
+}
+
+} // namespace
+
+TEST(InputBlocks, PortableSpacesMatchTheTable)
+{
+    expectSpacesMatchTheTable<support::detail::SwarLanes>();
+}
+
+TEST(InputBlocks, FastSpacesMatchTheTable)
+{
+    expectSpacesMatchTheTable<support::detail::FastLanes>();
+}
+
+// Word marks of a block: a word is marked only when the whitespace after
+// it is within the 64 bytes; a word at the first byte is marked.
+TEST(InputBlocks, MarksOnlyWholeWords)
+{
+    struct Case {
+        std::string_view name;
+        std::string bytes;                      // 64 of them
+        std::vector<std::pair<int, int>> words; // first byte and the whitespace after
+    };
+    const std::vector<Case> cases = {
+        {"all whitespace", std::string(64, ' '), {}},
+        {"one word of all 64", std::string(64, 'w'), {}},
+        {"a word from the first byte", "ab" + std::string(62, ' '), {{0, 2}}},
+        {"the last word ends at byte 62", std::string(60, ' ') + "abc ", {{60, 63}}},
+        {"the last word runs to byte 63", " ab " + std::string(59, ' ') + "z", {{1, 3}}},
+        {"the last word is byte 63 alone", std::string(62, ' ') + " z", {}},
+        {"one-byte words everywhere",
+         [] {
+             std::string b;
+             for (int i = 0; i < 32; ++i) {
+                 b += "x\t";
+             }
+             return b;
+         }(),
+         [] {
+             std::vector<std::pair<int, int>> w;
+             for (int i = 0; i < 64; i += 2) {
+                 w.emplace_back(i, i + 1);
+             }
+             return w;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.bytes.size(), 64U);
+        std::uint64_t spaces = 0;
+        for (std::size_t i = 0; i < 64; ++i) {
+            if (support::isSpace(c.bytes[i])) {
+                spaces |= std::uint64_t{1} << i;
+            }
+        }
+        support::detail::WordMarks marks = support::detail::wordMarks(spaces);
+        std::vector<std::pair<int, int>> found;
+        while (marks.starts != 0) {
+            ASSERT_NE(marks.ends, 0U);
+            found.emplace_back(std::countr_zero(marks.starts), std::countr_zero(marks.ends));
+            marks.starts &= marks.starts - 1;
+            marks.ends &= marks.ends - 1;
+        }
+        EXPECT_EQ(marks.ends, 0U);
+        EXPECT_EQ(found, c.words);
+    }
+}
+
+// Words of every length from 1 to 70 after runs of 1 to 3 whitespace bytes
+// of every kind, so that words and runs start and end at every place of a
+// block and across blocks and reads; control bytes and bytes with the top
+// bit set inside words; the last word at the very end, with whitespace
+// after it or none.
+TEST(InputBlocks, WordsAtEveryPlaceOfABlock)
+{
+    constexpr std::string_view spaces = " \t\n\v\f\r";
+    std::string bytes;
+    std::size_t kind = 0;
+    for (std::size_t length = 1; length <= 70; ++length) {
+        for (std::size_t run = 1; run <= 3; ++run) {
+            for (std::size_t i = 0; i < run; ++i) {
+                bytes += spaces[kind++ % spaces.size()];
+            }
+            std::string word(length, static_cast<char>('a' + length % 26));
+            word[length / 2] = length % 3 == 0 ? '\x01' : (length % 3 == 1 ? '\x7f' : '\xa0');
+            bytes += word;
+        }
+    }
+    const std::vector<std::string> expected = wordsOf(bytes);
+    for (const std::string_view tail : {""sv, " "sv, "\r\n"sv}) {
+        SCOPED_TRACE("ends with '" + std::string(tail) + "'");
+        const std::string all = bytes + std::string(tail);
+        for (const Source& source : sources) {
+            SCOPED_TRACE(source.name);
+            withReader(source, all, [&](support::Input& input) {
+                for (const std::string& word : expected) {
+                    ASSERT_EQ(input.wordOrEmpty(), word);
+                }
+                EXPECT_EQ(input.wordOrEmpty(), "");
+            });
+        }
+    }
+}
+
+// Integers and the rest of a line taken between words, where the words
+// after them were already marked: each takes its own bytes, and the words
+// go on from there.
+TEST(InputBlocks, OtherReadsBetweenMarkedWords)
+{
+    const std::string line(40, 'l');
+    const std::string bytes = "a b 12 c\n  rest of " + line +
+                              "\nd -7 e f g h i j k l m n o p q r s t u v w x y z " +
+                              "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 word";
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        withReader(source, bytes, [&](support::Input& input) {
+            EXPECT_EQ(input.word("w"), "a");
+            EXPECT_EQ(input.word("w"), "b");
+            EXPECT_EQ(input.integer("n"), 12);
+            EXPECT_EQ(input.word("w"), "c");
+            EXPECT_EQ(input.restOfLine(), "");
+            EXPECT_EQ(input.restOfLine(), "  rest of " + line);
+            EXPECT_EQ(input.word("w"), "d");
+            EXPECT_EQ(input.integer("n"), -7);
+            for (char letter = 'e'; letter <= 'z'; ++letter) {
+                EXPECT_EQ(input.word("w"), std::string(1, letter));
+            }
+            for (int number = 1; number <= 20; ++number) {
+                if (number % 2 == 0) {
+                    EXPECT_EQ(input.integer("n"), number);
+                } else {
+                    EXPECT_EQ(input.word("w"), std::to_string(number));
+                }
+            }
+            EXPECT_EQ(input.word("w"), "word");
+            EXPECT_EQ(input.wordOrEmpty(), "");
+        });
     }
 }
