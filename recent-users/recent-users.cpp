@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -128,12 +127,8 @@ void inOneTable(support::Input& input, support::Output& output, int n, const Has
     // go of much memory (large_arrays.hpp says why; typical and distinct
     // words at 10^6, each way, alone and after such a run).
     support::BasicWordIds<Hash> names(hash);
-    std::vector<support::WordId> sorrend;
-    support::reserveFor(sorrend, input, n, 2);
-    support::detail::readWordBatches(input, names, n, {"word"}, {},
-                                     [&](std::span<const support::WordId> batch) {
-                                         sorrend.insert(sorrend.end(), batch.begin(), batch.end());
-                                     });
+    const auto sorrend =
+        support::readWords<std::vector<support::WordId>>(input, names, n, {"word"});
 
     // Walking from the last word to the first meets every word first at its
     // latest occurrence; users remembers which words are written already.

@@ -141,12 +141,14 @@ void readWordGroups(Input& input, Table& words, std::int64_t count,
 
 // The next `count` groups of words from `input`, as readWordGroups reads
 // them, as one list of numbers: group i's word for field f is at
-// i * fields.size() + f.
-template <class Table>
-WordIdList readWords(Input& input, Table& words, std::int64_t count,
-                     std::initializer_list<std::string_view> fields, std::string_view tail = {})
+// i * fields.size() + f. `List` is a vector of WordIds: a WordIdList, or a
+// std::vector for a caller that wants the system's usual pages
+// (large_arrays.hpp).
+template <class List = WordIdList, class Table>
+List readWords(Input& input, Table& words, std::int64_t count,
+               std::initializer_list<std::string_view> fields, std::string_view tail = {})
 {
-    WordIdList ids;
+    List ids;
     // Every word but the last takes a byte of its own and one of whitespace.
     reserveFor(ids, input, count * std::ssize(fields), 2);
     detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> batch) {
