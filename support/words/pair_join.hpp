@@ -93,9 +93,6 @@ class BasicPairJoin {
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
     static constexpr std::size_t blockSize = std::size_t{1} << 16U;
-    // takeAhead: how far ahead of the chosen record read the next is
-    // fetched.
-    static constexpr std::size_t takeAhead = 16;
     // The most pairs: a record names its pair in 32 bits.
     static constexpr std::size_t mostPairs = std::numeric_limits<std::uint32_t>::max();
     // fewWords: the most distinct words joined in one table before the
@@ -272,16 +269,9 @@ class BasicPairJoin {
                 chooseFirsts(pieces_[piece], joined, marks);
             }
         });
-        // The chosen records lie all over the pieces' blocks, last touched
-        // on other cores: each is asked for takeAhead records before it is
-        // read. (bench/micro/pair_join.cpp: join/*)
         for (Piece& piece : pieces_) {
-            const std::vector<const char*>& chosen = piece.chosen;
-            for (std::size_t at = 0; at < chosen.size(); ++at) {
-                if (at + takeAhead < chosen.size()) {
-                    __builtin_prefetch(chosen[at + takeAhead]);
-                }
-                take(wordIn<firstHeader>(chosen[at]));
+            for (const char* record : piece.chosen) {
+                take(wordIn<firstHeader>(record));
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
