@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -125,10 +126,22 @@ void inOneTable(support::Input& input, support::Output& output, int n, const Has
     // memory is the system's usual pages: more huge ones beside the
     // table's cost far more than they save right after another program let
     // go of much memory (large_arrays.hpp says why; typical and distinct
-    // words at 10^6, each way, alone and after such a run).
+    // words at 10^6, each way, alone and after such a run). The table is
+    // not made for the count at once, but doubles as the distinct words
+    // come: most words repeat, and a table made for them all is spread
+    // over eight times the pages its words need, each of them faulted in
+    // twice, read and then written (long-words at 10^6, 10^5 distinct:
+    // 2 MB against 16 MB).
     support::BasicWordIds<Hash> names(hash);
-    const auto sorrend =
-        support::readWords<std::vector<support::WordId>>(input, names, n, {"word"});
+    std::vector<support::WordId> sorrend;
+    support::reserveFor(sorrend, input, n, 2);
+    support::WordBatch batch(names, 1, [&](std::span<const support::WordId> ids) {
+        sorrend.insert(sorrend.end(), ids.begin(), ids.end());
+    });
+    for (int i = 0; i < n; ++i) {
+        batch.add(input.word("word", i + 1));
+    }
+    batch.number();
 
     // Walking from the last word to the first meets every word first at its
     // latest occurrence; users remembers which words are written already.
