@@ -10,6 +10,7 @@
 #include "support/threads.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/id_set.hpp"
+#include "support/words/last_seen.hpp"
 #include "support/words/partition.hpp"
 #include "support/words/positioned.hpp"
 #include "support/words/read.hpp"
@@ -45,18 +46,28 @@ struct LastPosition {
     }
 };
 
-// Which way the words go: one table for all of them, or the pieces. The
-// pieces, taken on several threads and their memory then reused for the
-// bands of positions, beat the table on short words at 10^6 words as at
-// 10^7, but they copy every occurrence and read it back, so the longer the
-// words, the more the table gains: up to tableWordsAtMost words (a table
-// that fits the last cache), it wins on words of midWordBytes or more, and
-// beyond, where it costs a trip to memory for each new word, on words of
-// longWordBytes or more. A pipe's bytes cannot be known: up to
-// tableWordsAtMost words, the table, whose cost grows with the words read
-// alone. (Measured side by side, each way: bench/run's recent-users shapes
-// at 10^6 and 10^7 items, alone and right after a run that let go of much
-// memory; long-words and long-prefix for the long words.)
+// Which way the words go: a table of short words held whole, one table
+// for all of them, or the pieces. Words of shortWordBytes or fewer on
+// average, with their separators, mostly repeat whatever their count (a
+// word of up to four bytes is one of a few billion), so their table of
+// distinct words stays in the last cache: an occurrence costs a probe and
+// no copy. The table gives up, and what it holds goes to the pieces, on a
+// word longer than it keeps or past shortTableWordsAtMost distinct words,
+// a table of 4 MB.
+// The pieces, taken on several threads and their memory then reused for the
+// bands of positions, beat the one table on other short words at 10^6
+// words as at 10^7, but they copy every occurrence and read it back, so
+// the longer the words, the more the table gains: up to tableWordsAtMost
+// words (a table that fits the last cache), it wins on words of
+// midWordBytes or more, and beyond, where it costs a trip to memory for
+// each new word, on words of longWordBytes or more. A pipe's bytes cannot
+// be known: up to tableWordsAtMost words, the table, whose cost grows with
+// the words read alone. (Measured side by side, each way: bench/run's
+// recent-users shapes at 10^6 and 10^7 items, alone and right after a run
+// that let go of much memory; long-words and long-prefix for the long
+// words; short-words for the short ones.)
+constexpr std::size_t shortWordBytes = 6;
+constexpr std::size_t shortTableWordsAtMost = std::size_t{1} << 17U;
 constexpr int tableWordsAtMost = 1 << 20;
 constexpr std::size_t midWordBytes = 16;
 constexpr std::size_t longWordBytes = 64;
@@ -66,13 +77,61 @@ constexpr std::size_t longWordBytes = 64;
 constexpr unsigned mostHelpers = 7;
 constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 
-bool takesOneTable(int n, std::optional<std::size_t> bytes)
+enum class Way { shortTable, oneTable, pieces };
+
+Way wayFor(int n, std::optional<std::size_t> bytes)
 {
     if (!bytes || n == 0) {
-        return n <= tableWordsAtMost;
+        return n <= tableWordsAtMost ? Way::oneTable : Way::pieces;
     }
     const std::size_t perWord = *bytes / static_cast<std::size_t>(n);
-    return perWord >= longWordBytes || (n <= tableWordsAtMost && perWord >= midWordBytes);
+    if (perWord <= shortWordBytes) {
+        return Way::shortTable;
+    }
+    if (perWord >= longWordBytes || (n <= tableWordsAtMost && perWord >= midWordBytes)) {
+        return Way::oneTable;
+    }
+    return Way::pieces;
+}
+
+template <class Hash>
+using Users = support::BasicWordPartition<Hash, LastPosition>;
+
+// The words from the `from`th on added to `users`, each at its position.
+template <class Hash>
+void addWords(support::Input& input, Users<Hash>& users, int from, int n)
+{
+    for (int i = from; i < n; ++i) {
+        users.add(input.word("word", i + 1), static_cast<LastPosition::Tag>(i));
+    }
+}
+
+// The distinct words of `users` written latest first, the pieces taken on
+// up to `helpersAtMost` helper threads.
+template <class Hash>
+void writeFromPieces(support::Output& output, Users<Hash>& users, int n, unsigned helpersAtMost)
+{
+    // The pieces come out in hash order, each taken on one of a few
+    // threads; sorrend puts each word at its last position, in bands of
+    // positions that fit the cache (positioned.hpp), each thread filling
+    // its own lists of them, over the memory of the pieces it took before.
+    const unsigned helpers = support::helpersHere(
+        std::min(users.pieces() - 1, users.records() / recordsPerHelper), helpersAtMost);
+    support::PositionedWords sorrend(static_cast<std::size_t>(n), helpers + 1);
+    users.takePiecesOnThreads(
+        helpers,
+        [&](unsigned me, std::string_view user, LastPosition::Tag last) {
+            sorrend.add(me, last, user);
+        },
+        [&](unsigned me, std::size_t /*piece*/, const typename Users<Hash>::PieceMemory& memory) {
+            for (const auto& block : memory.blocks()) {
+                sorrend.lend(me, block.begin(), block.end());
+            }
+        },
+        [&] {
+            output << '\n';
+            sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
+        });
 }
 
 // The words of the input in pieces by hash (partition.hpp), taken on up to
@@ -86,33 +145,41 @@ void inPieces(support::Input& input, support::Output& output, int n, const Hash&
     // piece by piece in the cache. It grows as the words arrive, so a count
     // that the input does not back up costs nothing before the input runs
     // out.
-    using Partition = support::BasicWordPartition<Hash, LastPosition>;
-    Partition users(Partition::pieceBitsFor(input.bytesLeftAtMost()), hash);
-    for (int i = 0; i < n; ++i) {
-        users.add(input.word("word", i + 1), static_cast<LastPosition::Tag>(i));
-    }
+    Users<Hash> users(Users<Hash>::pieceBitsFor(input.bytesLeftAtMost()), hash);
+    addWords(input, users, 0, n);
+    writeFromPieces(output, users, n, helpersAtMost);
+}
 
-    // The pieces come out in hash order, each taken on one of a few
-    // threads; sorrend puts each word at its last position, in bands of
-    // positions that fit the cache (positioned.hpp), each thread filling
-    // its own lists of them, over the memory of the pieces it took before.
-    const unsigned helpers = support::helpersHere(
-        std::min(users.pieces() - 1, users.records() / recordsPerHelper), helpersAtMost);
-    support::PositionedWords sorrend(static_cast<std::size_t>(n), helpers + 1);
-    users.takePiecesOnThreads(
-        helpers,
-        [&](unsigned me, std::string_view user, LastPosition::Tag last) {
-            sorrend.add(me, last, user);
-        },
-        [&](unsigned me, std::size_t /*piece*/, const typename Partition::PieceMemory& memory) {
-            for (const auto& block : memory.blocks()) {
-                sorrend.lend(me, block.begin(), block.end());
-            }
-        },
-        [&] {
-            output << '\n';
-            sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
-        });
+// Short words in a table that holds each distinct one whole with its last
+// position (last_seen.hpp), then put in order of those positions; where the
+// table gives up, what it holds and the words still to come go to the
+// pieces. The table holds at most `mostWords` words, and no more than the
+// count, since it is made at once for them all.
+template <class Hash>
+void inShortTable(support::Input& input, support::Output& output, int n, const Hash& hash,
+                  std::size_t mostWords = shortTableWordsAtMost,
+                  unsigned helpersAtMost = mostHelpers)
+{
+    // The pieces are sized for the whole input, most of which is then
+    // still to come.
+    const unsigned pieceBits = Users<Hash>::pieceBitsFor(input.bytesLeftAtMost());
+    support::BasicShortWordsLast<Hash> seen(std::min(mostWords, static_cast<std::size_t>(n)), hash);
+    for (int i = 0; i < n; ++i) {
+        const std::string_view user = input.word("word", i + 1);
+        if (!seen.add(user, static_cast<LastPosition::Tag>(i))) {
+            Users<Hash> users(pieceBits, hash);
+            seen.forEach(
+                [&](std::string_view word, LastPosition::Tag last) { users.add(word, last); });
+            users.add(user, static_cast<LastPosition::Tag>(i));
+            addWords(input, users, i + 1, n);
+            writeFromPieces(output, users, n, helpersAtMost);
+            return;
+        }
+    }
+    support::PositionedWords sorrend(static_cast<std::size_t>(n));
+    seen.forEach([&](std::string_view user, LastPosition::Tag last) { sorrend.add(last, user); });
+    output << '\n';
+    sorrend.writeLatestFirst('\n', [&](std::string_view lines) { output << lines; });
 }
 
 // The words of the input numbered in one table, and the list of every
@@ -159,10 +226,16 @@ void inOneTable(support::Input& input, support::Output& output, int n, const Has
 void run(support::Input& input, support::Output& output)
 {
     const int n = input.count("the word count n", 0);
-    if (takesOneTable(n, input.bytesLeftAtMost())) {
+    switch (wayFor(n, input.bytesLeftAtMost())) {
+    case Way::shortTable:
+        inShortTable(input, output, n, support::WordHash());
+        break;
+    case Way::oneTable:
         inOneTable(input, output, n, support::WordHash());
-    } else {
+        break;
+    case Way::pieces:
         inPieces(input, output, n, support::WordHash());
+        break;
     }
 }
 

@@ -50,5 +50,6 @@ void addTagBenchmarks();
 void addPositionedBenchmarks();
 void addPairJoinBenchmarks();
 void addReadingBenchmarks();
+void addLastSeenBenchmarks();
 
 } // namespace micro

@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     micro::addPositionedBenchmarks();
     micro::addPairJoinBenchmarks();
     micro::addReadingBenchmarks();
+    micro::addLastSeenBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

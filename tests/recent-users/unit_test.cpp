@@ -98,6 +98,16 @@ void inOneTableWith(support::Input& input, support::Output& output)
     inOneTable(input, output, input.count("the word count n", 0), Hash());
 }
 
+// Every word the same hash value: one piece, one front slot, and every
+// probe a collision, which only the bytes tell apart; in the pieces and in
+// the one table.
+struct OneValue {
+    std::uint64_t operator()(std::string_view /*word*/) const
+    {
+        return 0xF00DFACE12345678U;
+    }
+};
+
 TEST(RecentUsers, WhichWayTheWordsGo)
 {
     constexpr int most = tableWordsAtMost;
@@ -105,27 +115,130 @@ TEST(RecentUsers, WhichWayTheWordsGo)
     struct Case {
         int n;
         std::optional<std::size_t> bytes;
-        bool oneTable;
+        Way way;
     };
     constexpr auto fits = static_cast<std::size_t>(most);
     for (const Case c : {
              // No words, and a pipe: by the count alone.
-             Case{0, 0, true},
-             Case{0, std::nullopt, true},
-             Case{most, std::nullopt, true},
-             Case{most + 1, std::nullopt, false},
-             // Words the table fits: by their length, from one word on.
-             Case{1, midWordBytes - 1, false},
-             Case{1, midWordBytes, true},
-             Case{most, (midWordBytes * fits) - 1, false},
-             Case{most, midWordBytes * fits, true},
-             // Beyond: only long words take the table.
-             Case{most + 1, midWordBytes * many, false},
-             Case{most + 1, (longWordBytes * many) - 1, false},
-             Case{most + 1, longWordBytes * many, true},
-             Case{2'000'000'000, 12, false},
+             Case{0, 0, Way::oneTable},
+             Case{0, std::nullopt, Way::oneTable},
+             Case{1, std::nullopt, Way::oneTable},
+             Case{most, std::nullopt, Way::oneTable},
+             Case{most + 1, std::nullopt, Way::pieces},
+             // Short words, at any count: the table of short words.
+             Case{1, shortWordBytes, Way::shortTable},
+             Case{1, shortWordBytes + 1, Way::pieces},
+             Case{most + 1, shortWordBytes * many, Way::shortTable},
+             Case{most + 1, (shortWordBytes + 1) * many, Way::pieces},
+             Case{2'000'000'000, 12, Way::shortTable},
+             // Words the one table fits: by their length, from one word on.
+             Case{1, midWordBytes - 1, Way::pieces},
+             Case{1, midWordBytes, Way::oneTable},
+             Case{most, (midWordBytes * fits) - 1, Way::pieces},
+             Case{most, midWordBytes * fits, Way::oneTable},
+             // Beyond: only long words take the one table.
+             Case{most + 1, midWordBytes * many, Way::pieces},
+             Case{most + 1, (longWordBytes * many) - 1, Way::pieces},
+             Case{most + 1, longWordBytes * many, Way::oneTable},
+             Case{2'000'000'000, 2'000'000'000ULL * 7, Way::pieces},
          }) {
-        EXPECT_EQ(takesOneTable(c.n, c.bytes), c.oneTable) << c.n << " " << c.bytes.value_or(0);
+        EXPECT_EQ(wayFor(c.n, c.bytes), c.way) << c.n << " " << c.bytes.value_or(0);
+    }
+}
+
+// The table of short words holding at most `most` words, its leftovers
+// taken on at most `helpers` helper threads.
+template <class Hash, std::size_t most, unsigned helpers = mostHelpers>
+void inShortTableWith(support::Input& input, support::Output& output)
+{
+    inShortTable(input, output, input.count("the word count n", 0), Hash(), most, helpers);
+}
+
+// `count` words of `length` bytes, `distinct` of them different where
+// the length allows, the word numbered k written as k's digits in base 62
+// after leading 'a's: every other word the next one in number order, the
+// others out of it, so that all of them come and each comes again.
+std::vector<std::string> wordsOf(std::size_t length, std::size_t distinct, std::size_t count)
+{
+    constexpr std::string_view digits =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t which = i % 2 == 1 ? (i / 2) % distinct : (i * 7919) % distinct;
+        std::string word(length, 'a');
+        for (std::size_t at = 0, left = which; at < length; ++at, left /= digits.size()) {
+            word[length - 1 - at] = digits[left % digits.size()];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(RecentUsers, ShortWordsOnEachSideOfTheTablesLimits)
+{
+    // The table holds up to `most` distinct words of up to `longest` bytes;
+    // one word more of either kind sends all to the pieces, at once or
+    // after many words. Words of every length from one byte, each beside
+    // the same words written shorter, which differ from them only in
+    // their leading bytes and their length.
+    constexpr std::size_t most = 50;
+    constexpr std::size_t longest = support::BasicShortWordsLast<support::WordHash>::longest;
+    struct Case {
+        std::vector<std::string> words;
+        const char* what;
+    };
+    std::vector<Case> cases = {
+        {wordsOf(4, most, 400), "the most distinct words"},
+        {wordsOf(4, most + 1, 400), "one distinct word more"},
+        {wordsOf(longest, most, 400), "the longest words"},
+        {wordsOf(3, most, 400), "words of three bytes"},
+        {wordsOf(1, 5, 40), "words of one byte"},
+    };
+    for (std::size_t length = 1; length <= longest + 1; ++length) {
+        std::vector<std::string> mixed = wordsOf(length, 20, 200);
+        // Words of every length up to this one, the same words written
+        // shorter and longer.
+        for (std::size_t shorter = 1; shorter < length; ++shorter) {
+            const std::vector<std::string> more = wordsOf(shorter, 20, 40);
+            mixed.insert(mixed.end(), more.begin(), more.end());
+        }
+        cases.push_back({mixed, "words of lengths up to one more"});
+    }
+    // Words whose bytes from each end and the middle are the same, told
+    // apart by their length alone.
+    cases.push_back({{"a", "aa", "aaa", "abcd", "abcdabcd", "ab", "abb", "aaaa", "aaaaaaaa", "aa",
+                      "abcdabcd", "a", "abb", "aaaaa", "abcd"},
+                     "words that differ in their length alone"});
+    std::vector<std::string> lateLong = wordsOf(4, 10, 300);
+    lateLong.emplace_back(longest + 1, 'a');
+    lateLong.insert(lateLong.end(), {"aaaa", "abab", "q"});
+    cases.push_back({lateLong, "a long word late"});
+    for (const Case& c : cases) {
+        for (const support::Program way :
+             {inShortTableWith<support::WordHash, most>,
+              inShortTableWith<support::WordHash, most, 0>, inShortTableWith<OneValue, most>}) {
+            const support::Outcome outcome = support::runInMemory(way, inputOf(c.words));
+            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+            EXPECT_EQ(outcome.output, answerWithAMap(c.words)) << c.what;
+        }
+    }
+}
+
+TEST(RecentUsers, ShortWordsThroughTheProgram)
+{
+    // The program's own way for short words, from a file and from a pipe
+    // (the one table), with more distinct words than its table holds
+    // (shortTableWordsAtMost) and fewer.
+    for (const std::size_t distinct : {std::size_t{1000}, shortTableWordsAtMost + 1}) {
+        const std::vector<std::string> words = wordsOf(4, distinct, 2 * distinct + 10);
+        const std::string input = inputOf(words);
+        ASSERT_EQ(wayFor(static_cast<int>(words.size()), input.size()), Way::shortTable);
+        for (const bool pipe : {false, true}) {
+            const support::Outcome outcome =
+                pipe ? testfd::runFromPipe(run, input) : support::runInMemory(run, input);
+            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+            EXPECT_EQ(outcome.output, answerWithAMap(words)) << distinct << " " << pipe;
+        }
     }
 }
 
@@ -210,16 +323,6 @@ TEST(RecentUsers, RepeatsOfRecentWordsInTheFrontTable)
         }
     }
 }
-
-// Every word the same hash value: one piece, one front slot, and every
-// probe a collision, which only the bytes tell apart; in the pieces and in
-// the one table.
-struct OneValue {
-    std::uint64_t operator()(std::string_view /*word*/) const
-    {
-        return 0xF00DFACE12345678U;
-    }
-};
 
 TEST(RecentUsers, WordsOfOneHashValue)
 {

@@ -1,0 +1,215 @@
+// Short words, each held whole in a slot of its own with the latest position
+// it stood at: for input whose words are short and mostly repeat, a table of
+// the distinct words alone, kept in the last cache, so that an occurrence
+// costs a probe and a store of its position, and nothing is copied.
+//
+//     add(word, position) ──► ring: | key | check | hash | position | ...
+//                               its home slot fetched; the word lookAhead
+//                               words back then probed, its slot in cache
+//     slots_ (a power of two, made at once for the most words, so at most
+//             half full; linear probing)
+//     | key 64 | position 32 | check 32 | key | ... |   check == 0: empty
+//
+//     key:   a word of 4 to 8 bytes as its first and its last four bytes
+//            (overlapping where it is shorter than 8); of 1 to 3 bytes as
+//            its first, middle and last byte. With the size, that is the
+//            word.
+//     check: the hash's top 24 bits, then the size plus one in 8 bits
+//
+// A slot's home is the top bits of the word's hash; a probe compares keys
+// and checks alone, so a repeat reads its home's cache line and no other.
+// The table is made once at its full size rather than doubled as the words
+// come: fresh memory is the larger cost here (each doubling faults in a
+// new table and lets the old one go: 7.5 MB of pages on the way to a
+// 4 MB table, against 4), and the caller bounds it by the count of words.
+// The table refuses a word longer than `longest` bytes, and a word that
+// could make it hold more than its most distinct words: the caller then
+// takes the words seen so far out (forEach) and goes on another way.
+//
+// The hash is a template parameter, so that the tests can run the table on
+// one that gives every word the same value (every probe a collision).
+#pragma once
+
+#include "support/large_arrays.hpp"
+#include "support/words/detail/bytes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace support {
+
+template <class Hash>
+class BasicShortWordsLast {
+  public:
+    using Position = std::uint32_t;
+
+    // Tuning. longest: the longest word a key holds. lookAhead: how many words back from the one
+    // added the probe runs, its home slot fetched when that word came:
+    // enough to keep several fetches from the last cache under way.
+    // (bench/micro/last_seen.cpp: last-seen/*)
+    static constexpr std::size_t longest = 8;
+    static constexpr std::size_t lookAhead = 32;
+    static_assert(std::has_single_bit(lookAhead), "the ring wraps by a mask");
+    // A check keeps homeBits bits of the hash, which name the homes of at
+    // most mostSlots slots.
+    static constexpr unsigned homeBits = 24;
+    static constexpr std::size_t mostSlots = std::size_t{1} << homeBits;
+
+    // A table that holds at most `mostWords` distinct words (at least one,
+    // and at most half of mostSlots), made at once for them all.
+    explicit BasicShortWordsLast(std::size_t mostWords, const Hash& hash = Hash())
+        : hash_(hash), mostWords_(std::clamp<std::size_t>(mostWords, 1, mostSlots / 2)),
+          slots_(slotsFor(mostWords_), FirstTouch::atOnce)
+    {
+    }
+
+    // The words the table holds in each of its slots, at most: a half.
+    static constexpr std::size_t slotsFor(std::size_t words)
+    {
+        return std::bit_ceil(std::max<std::size_t>(2 * words, 2));
+    }
+
+    // Takes `word` at `position`, later than every position taken before,
+    // or refuses it (false) where it is longer than `longest` or the table
+    // could then hold more than its most words; `word` need not outlive
+    // the call.
+    [[nodiscard]] bool add(std::string_view word, Position position)
+    {
+        if (word.size() > longest || words_ + pending_ == mostWords_) {
+            return false;
+        }
+        if (pending_ == lookAhead) {
+            probe(next_); // the oldest
+            --pending_;
+        }
+        const std::uint64_t hash = hash_(word);
+        keys_[next_] = keyOf(word);
+        checks_[next_] =
+            static_cast<std::uint32_t>(((hash >> (64U - homeBits)) << 8U) | (word.size() + 1));
+        positions_[next_] = position;
+        __builtin_prefetch(&slots_[homeOf(checks_[next_])]);
+        next_ = (next_ + 1) & (lookAhead - 1);
+        ++pending_;
+        return true;
+    }
+
+    // The distinct words taken.
+    [[nodiscard]] std::size_t words()
+    {
+        probeAll();
+        return words_;
+    }
+
+    // `visit(word, position)` once for each distinct word, with the latest
+    // position it was taken at, in no particular order; the view lasts
+    // until `visit` returns.
+    template <class Visit>
+    void forEach(Visit visit)
+    {
+        probeAll();
+        std::array<char, longest> bytes{};
+        for (const Slot& slot : slots_) {
+            if (slot.check != 0) {
+                const std::size_t size = (slot.check & 0xFFU) - 1;
+                wordOf(slot.key, size, bytes.data());
+                visit(std::string_view(bytes.data(), size), slot.position);
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t key;
+        Position position;
+        std::uint32_t check; // 0: empty
+    };
+    static_assert(sizeof(Slot) == 16, "four slots to a cache line");
+
+    static std::uint64_t keyOf(std::string_view word)
+    {
+        const char* const bytes = word.data();
+        const std::size_t size = word.size();
+        if (size >= 4) {
+            return std::uint64_t{detail::load32(bytes)} |
+                   (std::uint64_t{detail::load32(bytes + size - 4)} << 32U);
+        }
+        if (size > 0) {
+            const auto byte = [&](std::size_t at) {
+                return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+            };
+            return byte(0) | (byte(size / 2) << 8U) | (byte(size - 1) << 16U);
+        }
+        return 0;
+    }
+
+    // The `size` bytes of the word of `key` written from `to`.
+    static void wordOf(std::uint64_t key, std::size_t size, char* to)
+    {
+        if (size >= 4) {
+            detail::store(to, static_cast<std::uint32_t>(key));
+            detail::store(to + size - 4, static_cast<std::uint32_t>(key >> 32U));
+        } else if (size > 0) {
+            to[size - 1] = static_cast<char>(static_cast<unsigned char>(key >> 16U));
+            to[size / 2] = static_cast<char>(static_cast<unsigned char>(key >> 8U));
+            to[0] = static_cast<char>(static_cast<unsigned char>(key));
+        }
+    }
+
+    [[nodiscard]] std::size_t homeOf(std::uint32_t check) const
+    {
+        return std::size_t{check} >> (32U - bits_);
+    }
+
+    // The words in the ring probed, the oldest first.
+    void probeAll()
+    {
+        const std::size_t oldest = (next_ - pending_) & (lookAhead - 1);
+        for (std::size_t i = 0; i < pending_; ++i) {
+            probe((oldest + i) & (lookAhead - 1));
+        }
+        pending_ = 0;
+    }
+
+    // The word at `i` in the ring found or put in its slot, with its
+    // position.
+    void probe(std::size_t i)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t key = keys_[i];
+        const std::uint32_t check = checks_[i];
+        for (std::size_t at = homeOf(check);; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.check == 0) {
+                slot = {key, positions_[i], check};
+                ++words_;
+                return;
+            }
+            if (slot.key == key && slot.check == check) {
+                slot.position = positions_[i];
+                return;
+            }
+        }
+    }
+
+    Hash hash_;
+    std::size_t mostWords_;
+    // Cleared by the system, in its usual pages: fresh huge pages can cost
+    // more than the whole run (large_arrays.hpp). Faulted in at once, since
+    // the words spread over every page.
+    ZeroedArray<Slot> slots_;
+    unsigned bits_ = unsigned(std::countr_zero(slots_.size()));
+    std::size_t words_ = 0;
+    // The ring of words taken but not yet probed: pending_ of them, the
+    // newest just before next_.
+    std::size_t pending_ = 0;
+    std::size_t next_ = 0;
+    std::array<std::uint64_t, lookAhead> keys_{};
+    std::array<std::uint32_t, lookAhead> checks_{};
+    std::array<Position, lookAhead> positions_{};
+};
+
+} // namespace support
