@@ -48,12 +48,12 @@ struct LastPosition {
 
 // Which way the words go: a table of short words held whole, one table
 // for all of them, or the pieces. Words of shortWordBytes or fewer on
-// average, with their separators, mostly repeat whatever their count (a
-// word of up to four bytes is one of a few billion), so their table of
-// distinct words stays in the last cache: an occurrence costs a probe and
-// no copy. The table gives up, and what it holds goes to the pieces, on a
-// word longer than it keeps or past shortTableWordsAtMost distinct words,
-// a table of 4 MB.
+// average, separators included, are mostly of at most 8 bytes, which a
+// slot holds whole (last_seen.hpp): where they mostly repeat, that table of
+// the distinct words alone stays in the last cache, and an occurrence costs
+// a probe and no copy. It gives up on a word longer than it keeps, or past
+// shortTableWordsAtMost distinct words (a table of 4 MB); what it holds and
+// the words still to come then go to the pieces.
 // The pieces, taken on several threads and their memory then reused for the
 // bands of positions, beat the one table on other short words at 10^6
 // words as at 10^7, but they copy every occurrence and read it back, so

@@ -3,7 +3,7 @@
 // the distinct words alone, kept in the last cache, so that an occurrence
 // costs a probe and a store of its position, and nothing is copied.
 //
-//     add(word, position) ──► ring: | key | check | hash | position | ...
+//     add(word, position) ──► ring: | key | check | position | key | ...
 //                               its home slot fetched; the word lookAhead
 //                               words back then probed, its slot in cache
 //     slots_ (a power of two, made at once for the most words, so at most
@@ -47,9 +47,10 @@ class BasicShortWordsLast {
   public:
     using Position = std::uint32_t;
 
-    // Tuning. longest: the longest word a key holds. lookAhead: how many words back from the one
-    // added the probe runs, its home slot fetched when that word came:
-    // enough to keep several fetches from the last cache under way.
+    // Tuning. longest: the longest word a key holds. lookAhead: how many
+    // words back from the one added the probe runs, its home slot fetched
+    // when that word came: enough to keep several fetches from the last
+    // cache under way (8, 32 and 64 measured alike on short-words at 10^6).
     // (bench/micro/last_seen.cpp: last-seen/*)
     static constexpr std::size_t longest = 8;
     static constexpr std::size_t lookAhead = 32;
