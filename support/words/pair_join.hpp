@@ -55,6 +55,7 @@
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/packed.hpp"
+#include "support/words/pages_ahead.hpp"
 #include "support/words/partition.hpp"
 
 #include <algorithm>
@@ -248,6 +249,7 @@ class BasicPairJoin {
     template <class Take>
     void takeJoinedPieces(Take take)
     {
+        pagesAhead_.stop(); // before any block goes back
         std::fill(front_.begin(), front_.end(), FrontSlot{});
         const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
         std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
@@ -261,7 +263,7 @@ class BasicPairJoin {
         // The second words' records are done with: their pages go back
         // before step 2 and `take` ask for more, which then reuse them
         // rather than fresh memory.
-        secondRegions_ = detail::BlockRegions{};
+        secondRegions_ = RegionsAhead(&pagesAhead_);
         next = 0;
         onThreads(helpers, [&](unsigned /*me*/) {
             std::vector<char> marks;
@@ -275,7 +277,7 @@ class BasicPairJoin {
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
-        firstRegions_ = detail::BlockRegions{}; // every block goes back at once
+        firstRegions_ = RegionsAhead(&pagesAhead_); // every block goes back at once
         pairs_ = 0;
     }
 
@@ -467,7 +469,7 @@ class BasicPairJoin {
     // block.
     class RecordList {
       public:
-        char* room(detail::BlockRegions& regions, std::size_t bytes)
+        char* room(RegionsAhead& regions, std::size_t bytes)
         {
             if (static_cast<std::size_t>(end_ - at_) < bytes) {
                 startBlock(regions, bytes);
@@ -495,7 +497,7 @@ class BasicPairJoin {
         }
 
       private:
-        void startBlock(detail::BlockRegions& regions, std::size_t bytes)
+        void startBlock(RegionsAhead& regions, std::size_t bytes)
         {
             if (begin_ != nullptr) {
                 full_.emplace_back(begin_, at_);
@@ -734,8 +736,12 @@ class BasicPairJoin {
     Hash hash_;
     unsigned bits_;
     std::vector<Piece> pieces_;
-    detail::BlockRegions firstRegions_;  // the blocks of every piece's first words
-    detail::BlockRegions secondRegions_; // and of their second words
+    // The blocks of every piece's first words, and of their second words,
+    // their fresh pages made ready ahead of the reading thread's writes;
+    // pagesAhead_ stops before they go.
+    RegionsAhead firstRegions_{&pagesAhead_};
+    RegionsAhead secondRegions_{&pagesAhead_};
+    PagesAhead pagesAhead_;
     std::vector<FrontSlot> front_;
     std::size_t pairs_ = 0;
     std::size_t tableWords_;
