@@ -63,6 +63,7 @@ class PagesAhead {
         if (failed_ || begin >= end) {
             return;
         }
+        askedBytes_ += static_cast<std::size_t>(end - begin);
         {
             const std::scoped_lock lock(mutex_);
             asked_.emplace_back(begin, end);
@@ -91,7 +92,13 @@ class PagesAhead {
         asked_.clear();
     }
 
-    // The bytes of pages made ready so far, for the tests.
+    // For the tests: the bytes asked for so far, and those of the pages
+    // made ready (whole pages, so at least as many once all are done).
+    [[nodiscard]] std::size_t asked() const
+    {
+        return askedBytes_;
+    }
+
     [[nodiscard]] std::size_t madeReady() const
     {
         const std::scoped_lock lock(mutex_);
@@ -134,7 +141,9 @@ class PagesAhead {
     std::condition_variable_any wake_;
     std::vector<std::pair<char*, char*>> asked_;
     std::size_t madeReady_ = 0;
-    bool failed_ = false; // touched by the asking thread only
+    // Touched by the asking thread only.
+    std::size_t askedBytes_ = 0;
+    bool failed_ = false;
     std::jthread helper_; // last: stopped before the rest goes
 };
 
@@ -170,6 +179,11 @@ class RegionsAhead {
             asked_ = wanted;
         }
         return at;
+    }
+
+    [[nodiscard]] PagesAhead* pages() const
+    {
+        return pages_;
     }
 
   private:

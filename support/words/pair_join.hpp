@@ -112,12 +112,16 @@ class BasicPairJoin {
     }
 
     // `tableWords`: the most distinct words of the table the pairs start
-    // in (0: straight into the pieces).
+    // in (0: straight into the pieces). `readyAhead`: the records' fresh
+    // pages made ready by a helper thread (pages_ahead.hpp), or by the
+    // reading thread's own writes (for the benchmarks' plain form).
     explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash(),
-                           std::size_t tableWords = fewWords)
+                           std::size_t tableWords = fewWords, bool readyAhead = true)
         : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
-          pieces_(std::size_t{1} << bits_), front_(bits_ == 0 ? smallFrontSlots : frontSlots),
-          tableWords_(tableWords), few_(tableWords)
+          pieces_(std::size_t{1} << bits_), firstRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          secondRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          front_(bits_ == 0 ? smallFrontSlots : frontSlots), tableWords_(tableWords),
+          few_(tableWords)
     {
     }
 
@@ -263,7 +267,7 @@ class BasicPairJoin {
         // The second words' records are done with: their pages go back
         // before step 2 and `take` ask for more, which then reuse them
         // rather than fresh memory.
-        secondRegions_ = RegionsAhead(&pagesAhead_);
+        secondRegions_ = RegionsAhead(secondRegions_.pages());
         next = 0;
         onThreads(helpers, [&](unsigned /*me*/) {
             std::vector<char> marks;
@@ -277,7 +281,7 @@ class BasicPairJoin {
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
-        firstRegions_ = RegionsAhead(&pagesAhead_); // every block goes back at once
+        firstRegions_ = RegionsAhead(firstRegions_.pages()); // every block goes back at once
         pairs_ = 0;
     }
 
@@ -739,8 +743,8 @@ class BasicPairJoin {
     // The blocks of every piece's first words, and of their second words,
     // their fresh pages made ready ahead of the reading thread's writes;
     // pagesAhead_ stops before they go.
-    RegionsAhead firstRegions_{&pagesAhead_};
-    RegionsAhead secondRegions_{&pagesAhead_};
+    RegionsAhead firstRegions_;
+    RegionsAhead secondRegions_;
     PagesAhead pagesAhead_;
     std::vector<FrontSlot> front_;
     std::size_t pairs_ = 0;
