@@ -64,10 +64,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -285,26 +288,6 @@ class BasicPairJoin {
         pairs_ = 0;
     }
 
-    // The slots of an open-addressing table twice as many, each taken one
-    // (numberPlusOne not 0) moved to the first free slot from `home(slot)`
-    // on: the two tables here grow alike.
-    template <class Slot, class Home>
-    static void doubled(std::vector<Slot>& slots, Home home)
-    {
-        std::vector<Slot> larger(2 * slots.size());
-        const std::size_t mask = larger.size() - 1;
-        for (const Slot& moving : slots) {
-            if (moving.numberPlusOne != 0) {
-                std::size_t at = home(moving) & mask;
-                while (larger[at].numberPlusOne != 0) {
-                    at = (at + 1) & mask;
-                }
-                larger[at] = moving;
-            }
-        }
-        slots.swap(larger);
-    }
-
     // The distinct words of few pairs, numbered in the order first met,
     // each marked an animal (a pair's first word) and chosen (the first
     // word of a pair whose second word is an animal), and the pairs not
@@ -314,7 +297,8 @@ class BasicPairJoin {
       public:
         enum class Settled : std::uint8_t { done, roomFull };
 
-        explicit FewWords(std::size_t most) : most_(most), slots_(16)
+        explicit FewWords(std::size_t most)
+            : most_(most), slots_(emptySlots(startSlots)), slotCount_(startSlots)
         {
         }
 
@@ -327,7 +311,7 @@ class BasicPairJoin {
         // new; `full` where it is new and the table has its most words.
         std::uint32_t number(std::string_view word, std::uint64_t hash)
         {
-            const std::size_t mask = slots_.size() - 1;
+            const std::size_t mask = slotCount_ - 1;
             for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
                 Slot& slot = slots_[at];
                 if (slot.numberPlusOne == 0) {
@@ -411,13 +395,15 @@ class BasicPairJoin {
         static constexpr std::size_t inSlot = 16;
         static constexpr std::size_t slotsPerWord = 8;
 
+        // All bytes 0: empty.
         struct Slot {
-            std::uint64_t hash = 0;
-            std::uint32_t numberPlusOne = 0; // 0: empty
-            std::uint32_t length = 0;
-            std::array<char, inSlot> bytes{};
+            std::uint64_t hash;
+            std::uint32_t numberPlusOne; // 0: empty
+            std::uint32_t length;
+            std::array<char, inSlot> bytes;
         };
         static_assert(sizeof(Slot) == 32, "a slot is 32 bytes, two to a cache line");
+        static_assert(std::is_trivial_v<Slot>, "slots are cleared by memset");
 
         // A slot's length: the word's where the slot holds it, else one
         // more than a slot holds.
@@ -438,18 +424,26 @@ class BasicPairJoin {
                 return full;
             }
             words_.emplace_back(word);
+            hashes_.push_back(hash);
             marks_.push_back(0);
             const auto number = static_cast<std::uint32_t>(words_.size() - 1);
-            slot.hash = hash;
+            fill(slot, number);
+            if (slotsPerWord * words_.size() > slotCount_) {
+                grow();
+            }
+            return number;
+        }
+
+        // `slot` made the slot of the word numbered `number`.
+        void fill(Slot& slot, std::uint32_t number) const
+        {
+            const std::string_view word = words_[number];
+            slot.hash = hashes_[number];
             slot.numberPlusOne = number + 1;
             slot.length = lengthIn(word);
             if (word.size() <= inSlot) {
                 detail::copyWord(slot.bytes.data(), word);
             }
-            if (slotsPerWord * words_.size() > slots_.size()) {
-                grow();
-            }
-            return number;
         }
 
         // Twice the slots. A slot in eight taken at most: a word is then
@@ -457,14 +451,43 @@ class BasicPairJoin {
         // a slot in two or four taken, whose longer runs of taken slots
         // cost a mispredicted branch on many probes.
         // (bench/micro/pair_join.cpp: join/vocab-1k/*)
+        // The slots are filled again from the words, not moved from the
+        // old slots: a walk over the words is an eighth as long as one over
+        // the slots, most of them empty, and a short input (a test's, a
+        // fuzz run's) doubles from 16 slots many times over.
         void grow()
         {
-            doubled(slots_, [](const Slot& slot) { return slot.hash; });
+            slotCount_ *= 2;
+            slots_ = emptySlots(slotCount_);
+            const std::size_t mask = slotCount_ - 1;
+            for (std::uint32_t number = 0; number < words_.size(); ++number) {
+                std::size_t at = hashes_[number] & mask;
+                while (slots_[at].numberPlusOne != 0) {
+                    at = (at + 1) & mask;
+                }
+                fill(slots_[at], number);
+            }
         }
 
+        // `count` empty slots, cleared in one memset: a vector would build
+        // them one by one, a loop that costs a hook per slot in the fuzz
+        // targets' builds, where growing the table took a sixth of the time.
+        // NOLINTNEXTLINE(modernize-avoid-c-arrays): memory cleared at once
+        static std::unique_ptr<Slot[]> emptySlots(std::size_t count)
+        {
+            // NOLINTNEXTLINE(modernize-avoid-c-arrays)
+            auto slots = std::make_unique_for_overwrite<Slot[]>(count);
+            std::memset(slots.get(), 0, count * sizeof(Slot));
+            return slots;
+        }
+
+        static constexpr std::size_t startSlots = 16;
+
         std::size_t most_;
-        std::vector<Slot> slots_;
+        std::unique_ptr<Slot[]> slots_; // NOLINT(modernize-avoid-c-arrays): see emptySlots
+        std::size_t slotCount_;
         std::vector<std::string> words_;
+        std::vector<std::uint64_t> hashes_; // of each word, by number
         std::vector<std::uint8_t> marks_;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> open_;
     };
@@ -678,7 +701,20 @@ class BasicPairJoin {
 
         void grow()
         {
-            doubled(slots_, [](const Slot& slot) { return std::size_t{slot.tag}; });
+            // Twice the slots, each taken one moved to the first free slot
+            // from its tag on.
+            std::vector<Slot> larger(2 * slots_.size());
+            const std::size_t mask = larger.size() - 1;
+            for (const Slot& moving : slots_) {
+                if (moving.numberPlusOne != 0) {
+                    std::size_t at = moving.tag & mask;
+                    while (larger[at].numberPlusOne != 0) {
+                        at = (at + 1) & mask;
+                    }
+                    larger[at] = moving;
+                }
+            }
+            slots_.swap(larger);
         }
 
         std::vector<Slot> slots_;
