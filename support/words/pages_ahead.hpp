@@ -63,11 +63,15 @@ class PagesAhead {
         if (failed_ || begin >= end) {
             return;
         }
-        askedBytes_ += static_cast<std::size_t>(end - begin);
         {
             const std::scoped_lock lock(mutex_);
+            if (refused_) {
+                failed_ = true;
+                return;
+            }
             asked_.emplace_back(begin, end);
         }
+        askedBytes_ += static_cast<std::size_t>(end - begin);
         if (!helper_.joinable()) {
             try {
                 helper_ = std::jthread([this](const std::stop_token& stopping) { work(stopping); });
@@ -92,11 +96,18 @@ class PagesAhead {
         asked_.clear();
     }
 
-    // For the tests: the bytes asked for so far, and those of the pages
-    // made ready (whole pages, so at least as many once all are done).
+    // For the tests: the bytes asked for so far, those of the pages made
+    // ready (whole pages, so at least as many once all are done), and
+    // whether the system refused, after which nothing more is asked.
     [[nodiscard]] std::size_t asked() const
     {
         return askedBytes_;
+    }
+
+    [[nodiscard]] bool refused() const
+    {
+        const std::scoped_lock lock(mutex_);
+        return refused_;
     }
 
     [[nodiscard]] std::size_t madeReady() const
@@ -131,6 +142,7 @@ class PagesAhead {
             lock.lock();
             madeReady_ += done;
             if (refused) {
+                refused_ = true; // and so every range asked for from now on
                 asked_.clear();
                 return;
             }
@@ -141,6 +153,7 @@ class PagesAhead {
     std::condition_variable_any wake_;
     std::vector<std::pair<char*, char*>> asked_;
     std::size_t madeReady_ = 0;
+    bool refused_ = false;
     // Touched by the asking thread only.
     std::size_t askedBytes_ = 0;
     bool failed_ = false;

@@ -1,6 +1,7 @@
 // Pages made ready ahead of the writer: every page of a range asked for is
 // in memory afterwards and no byte of it changed, a stop drops what is
-// still asked and a later ask starts again; the blocks cut ask for nothing
+// still asked and a later ask starts again, a refusal by the system ends
+// the asking; the blocks cut ask for nothing
 // in regions below the first size that starts the helper and for the whole
 // of one at that size, then `ahead` bytes past the last block cut, asked
 // again only a stride later; and pairs joined over regions of that size
@@ -94,6 +95,30 @@ TEST(PagesAhead, AStopDropsWhatIsAskedAndALaterAskStartsAgain)
     EXPECT_TRUE(readyWithin(pages, made + 1));
     pages.ask(begin, begin); // an empty range: nothing asked
     EXPECT_EQ(pages.asked(), bytes + 1);
+}
+
+TEST(PagesAhead, ARefusalStopsTheAsking)
+{
+    // A range that may not be written, which the system refuses to make
+    // ready: the helper stops, and what is asked after it is dropped.
+    constexpr std::size_t bytes = std::size_t{1} << 20U;
+    void* const shut = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shut, MAP_FAILED);
+    Region kept(bytes);
+    char* const begin = kept.take(bytes);
+    PagesAhead pages;
+    pages.ask(static_cast<char*>(shut), static_cast<char*>(shut) + bytes);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pages.refused() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(pages.refused());
+    EXPECT_EQ(pages.madeReady(), 0U);
+    pages.ask(begin, begin + bytes);
+    EXPECT_EQ(pages.asked(), bytes);
+    pages.stop();
+    EXPECT_EQ(pagesInMemory(begin, bytes), 0U);
+    ::munmap(shut, bytes);
 }
 
 TEST(RegionsAhead, BlocksAskForPagesFromTheFirstRegionLargeEnoughOn)
