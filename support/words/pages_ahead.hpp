@@ -165,6 +165,10 @@ class PagesAhead {
 // a time. (bench/micro/pair_join.cpp: join/*)
 class RegionsAhead {
   public:
+    // Tuning, on animal-eaters' 10^7 pairs of short words, interleaved
+    // runs: ahead 4 MB was slower, 16 MB and a stride of 512 kB or 2 MB no
+    // faster beyond the noise. What is made ready and never written is at
+    // most `ahead` bytes a list, left at the end of its last region.
     static constexpr std::size_t ahead = std::size_t{1} << 23U;
     static constexpr std::size_t stride = std::size_t{1} << 20U;
     static constexpr std::size_t startRegion = std::size_t{1} << 22U;
