@@ -5,6 +5,10 @@
 // are known, as animal-eaters did before), with the pieces, and with the
 // pieces' plain path of one piece. The pairs are a text's words two by two.
 //
+// "pieces-pages-on-writer": the pieces with their records' fresh pages
+// made ready by the reading thread's own writes, not ahead of them by a
+// helper (support/words/pages_ahead.hpp).
+//
 // join/vocab-1k/*: pairs of words of a vocabulary of a thousand, every
 // pair about new; "table" the join as the program makes it (its words in
 // one small table, FewWords), "pieces" straight into the pieces.
@@ -55,9 +59,10 @@ std::size_t withTable(const micro::Text& text)
 
 // The same with the pieces, `bits` of them (0: the plain path of one),
 // after a table of at most `tableWords` words.
-std::size_t withPieces(const micro::Text& text, unsigned bits, std::size_t tableWords = 0)
+std::size_t withPieces(const micro::Text& text, unsigned bits, std::size_t tableWords = 0,
+                       bool readyAhead = true)
 {
-    support::PairJoin pairs(bits, support::WordHash(seed), tableWords);
+    support::PairJoin pairs(bits, support::WordHash(seed), tableWords, readyAhead);
     for (std::size_t at = 0; at + 1 < text.words.size(); at += 2) {
         pairs.addFirst(text.words[at]);
         pairs.addSecond(text.words[at + 1]);
@@ -107,6 +112,9 @@ void micro::addPairJoinBenchmarks()
             add(group, "plain", body([](const Text& text) { return withTable(text); }));
             add(group, "pieces", body([count](const Text& text) {
                     return withPieces(text, support::PairJoin::pieceBitsFor(9 * count));
+                }));
+            add(group, "pieces-pages-on-writer", body([count](const Text& text) {
+                    return withPieces(text, support::PairJoin::pieceBitsFor(9 * count), 0, false);
                 }));
             add(group, "one-piece", body([](const Text& text) { return withPieces(text, 0); }));
         }

@@ -55,6 +55,7 @@
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/packed.hpp"
+#include "support/words/pages_ahead.hpp"
 #include "support/words/partition.hpp"
 
 #include <algorithm>
@@ -63,10 +64,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -111,12 +115,16 @@ class BasicPairJoin {
     }
 
     // `tableWords`: the most distinct words of the table the pairs start
-    // in (0: straight into the pieces).
+    // in (0: straight into the pieces). `readyAhead`: the records' fresh
+    // pages made ready by a helper thread (pages_ahead.hpp), or by the
+    // reading thread's own writes (for the benchmarks' plain form).
     explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash(),
-                           std::size_t tableWords = fewWords)
+                           std::size_t tableWords = fewWords, bool readyAhead = true)
         : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
-          pieces_(std::size_t{1} << bits_), front_(bits_ == 0 ? smallFrontSlots : frontSlots),
-          tableWords_(tableWords), few_(tableWords)
+          pieces_(std::size_t{1} << bits_), firstRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          secondRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          front_(bits_ == 0 ? smallFrontSlots : frontSlots), tableWords_(tableWords),
+          few_(tableWords)
     {
     }
 
@@ -248,6 +256,7 @@ class BasicPairJoin {
     template <class Take>
     void takeJoinedPieces(Take take)
     {
+        pagesAhead_.stop(); // before any block goes back
         std::fill(front_.begin(), front_.end(), FrontSlot{});
         const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
         std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
@@ -261,7 +270,7 @@ class BasicPairJoin {
         // The second words' records are done with: their pages go back
         // before step 2 and `take` ask for more, which then reuse them
         // rather than fresh memory.
-        secondRegions_ = detail::BlockRegions{};
+        secondRegions_ = RegionsAhead(secondRegions_.pages());
         next = 0;
         onThreads(helpers, [&](unsigned /*me*/) {
             std::vector<char> marks;
@@ -275,28 +284,8 @@ class BasicPairJoin {
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
-        firstRegions_ = detail::BlockRegions{}; // every block goes back at once
+        firstRegions_ = RegionsAhead(firstRegions_.pages()); // every block goes back at once
         pairs_ = 0;
-    }
-
-    // The slots of an open-addressing table twice as many, each taken one
-    // (numberPlusOne not 0) moved to the first free slot from `home(slot)`
-    // on: the two tables here grow alike.
-    template <class Slot, class Home>
-    static void doubled(std::vector<Slot>& slots, Home home)
-    {
-        std::vector<Slot> larger(2 * slots.size());
-        const std::size_t mask = larger.size() - 1;
-        for (const Slot& moving : slots) {
-            if (moving.numberPlusOne != 0) {
-                std::size_t at = home(moving) & mask;
-                while (larger[at].numberPlusOne != 0) {
-                    at = (at + 1) & mask;
-                }
-                larger[at] = moving;
-            }
-        }
-        slots.swap(larger);
     }
 
     // The distinct words of few pairs, numbered in the order first met,
@@ -308,7 +297,8 @@ class BasicPairJoin {
       public:
         enum class Settled : std::uint8_t { done, roomFull };
 
-        explicit FewWords(std::size_t most) : most_(most), slots_(16)
+        explicit FewWords(std::size_t most)
+            : most_(most), slots_(emptySlots(startSlots)), slotCount_(startSlots)
         {
         }
 
@@ -321,7 +311,7 @@ class BasicPairJoin {
         // new; `full` where it is new and the table has its most words.
         std::uint32_t number(std::string_view word, std::uint64_t hash)
         {
-            const std::size_t mask = slots_.size() - 1;
+            const std::size_t mask = slotCount_ - 1;
             for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
                 Slot& slot = slots_[at];
                 if (slot.numberPlusOne == 0) {
@@ -405,13 +395,15 @@ class BasicPairJoin {
         static constexpr std::size_t inSlot = 16;
         static constexpr std::size_t slotsPerWord = 8;
 
+        // All bytes 0: empty.
         struct Slot {
-            std::uint64_t hash = 0;
-            std::uint32_t numberPlusOne = 0; // 0: empty
-            std::uint32_t length = 0;
-            std::array<char, inSlot> bytes{};
+            std::uint64_t hash;
+            std::uint32_t numberPlusOne; // 0: empty
+            std::uint32_t length;
+            std::array<char, inSlot> bytes;
         };
         static_assert(sizeof(Slot) == 32, "a slot is 32 bytes, two to a cache line");
+        static_assert(std::is_trivial_v<Slot>, "slots are cleared by memset");
 
         // A slot's length: the word's where the slot holds it, else one
         // more than a slot holds.
@@ -432,18 +424,26 @@ class BasicPairJoin {
                 return full;
             }
             words_.emplace_back(word);
+            hashes_.push_back(hash);
             marks_.push_back(0);
             const auto number = static_cast<std::uint32_t>(words_.size() - 1);
-            slot.hash = hash;
+            fill(slot, number);
+            if (slotsPerWord * words_.size() > slotCount_) {
+                grow();
+            }
+            return number;
+        }
+
+        // `slot` made the slot of the word numbered `number`.
+        void fill(Slot& slot, std::uint32_t number) const
+        {
+            const std::string_view word = words_[number];
+            slot.hash = hashes_[number];
             slot.numberPlusOne = number + 1;
             slot.length = lengthIn(word);
             if (word.size() <= inSlot) {
                 detail::copyWord(slot.bytes.data(), word);
             }
-            if (slotsPerWord * words_.size() > slots_.size()) {
-                grow();
-            }
-            return number;
         }
 
         // Twice the slots. A slot in eight taken at most: a word is then
@@ -451,14 +451,43 @@ class BasicPairJoin {
         // a slot in two or four taken, whose longer runs of taken slots
         // cost a mispredicted branch on many probes.
         // (bench/micro/pair_join.cpp: join/vocab-1k/*)
+        // The slots are filled again from the words, not moved from the
+        // old slots: a walk over the words is an eighth as long as one over
+        // the slots, most of them empty, and a short input (a test's, a
+        // fuzz run's) doubles from 16 slots many times over.
         void grow()
         {
-            doubled(slots_, [](const Slot& slot) { return slot.hash; });
+            slotCount_ *= 2;
+            slots_ = emptySlots(slotCount_);
+            const std::size_t mask = slotCount_ - 1;
+            for (std::uint32_t number = 0; number < words_.size(); ++number) {
+                std::size_t at = hashes_[number] & mask;
+                while (slots_[at].numberPlusOne != 0) {
+                    at = (at + 1) & mask;
+                }
+                fill(slots_[at], number);
+            }
         }
 
+        // `count` empty slots, cleared in one memset: a vector would build
+        // them one by one, a loop that costs a hook per slot in the fuzz
+        // targets' builds, where growing the table took a sixth of the time.
+        // NOLINTNEXTLINE(modernize-avoid-c-arrays): memory cleared at once
+        static std::unique_ptr<Slot[]> emptySlots(std::size_t count)
+        {
+            // NOLINTNEXTLINE(modernize-avoid-c-arrays)
+            auto slots = std::make_unique_for_overwrite<Slot[]>(count);
+            std::memset(slots.get(), 0, count * sizeof(Slot));
+            return slots;
+        }
+
+        static constexpr std::size_t startSlots = 16;
+
         std::size_t most_;
-        std::vector<Slot> slots_;
+        std::unique_ptr<Slot[]> slots_; // NOLINT(modernize-avoid-c-arrays): see emptySlots
+        std::size_t slotCount_;
         std::vector<std::string> words_;
+        std::vector<std::uint64_t> hashes_; // of each word, by number
         std::vector<std::uint8_t> marks_;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> open_;
     };
@@ -467,7 +496,7 @@ class BasicPairJoin {
     // block.
     class RecordList {
       public:
-        char* room(detail::BlockRegions& regions, std::size_t bytes)
+        char* room(RegionsAhead& regions, std::size_t bytes)
         {
             if (static_cast<std::size_t>(end_ - at_) < bytes) {
                 startBlock(regions, bytes);
@@ -495,7 +524,7 @@ class BasicPairJoin {
         }
 
       private:
-        void startBlock(detail::BlockRegions& regions, std::size_t bytes)
+        void startBlock(RegionsAhead& regions, std::size_t bytes)
         {
             if (begin_ != nullptr) {
                 full_.emplace_back(begin_, at_);
@@ -672,7 +701,20 @@ class BasicPairJoin {
 
         void grow()
         {
-            doubled(slots_, [](const Slot& slot) { return std::size_t{slot.tag}; });
+            // Twice the slots, each taken one moved to the first free slot
+            // from its tag on.
+            std::vector<Slot> larger(2 * slots_.size());
+            const std::size_t mask = larger.size() - 1;
+            for (const Slot& moving : slots_) {
+                if (moving.numberPlusOne != 0) {
+                    std::size_t at = moving.tag & mask;
+                    while (larger[at].numberPlusOne != 0) {
+                        at = (at + 1) & mask;
+                    }
+                    larger[at] = moving;
+                }
+            }
+            slots_.swap(larger);
         }
 
         std::vector<Slot> slots_;
@@ -734,8 +776,12 @@ class BasicPairJoin {
     Hash hash_;
     unsigned bits_;
     std::vector<Piece> pieces_;
-    detail::BlockRegions firstRegions_;  // the blocks of every piece's first words
-    detail::BlockRegions secondRegions_; // and of their second words
+    // The blocks of every piece's first words, and of their second words,
+    // their fresh pages made ready ahead of the reading thread's writes;
+    // pagesAhead_ stops before they go.
+    RegionsAhead firstRegions_;
+    RegionsAhead secondRegions_;
+    PagesAhead pagesAhead_;
     std::vector<FrontSlot> front_;
     std::size_t pairs_ = 0;
     std::size_t tableWords_;

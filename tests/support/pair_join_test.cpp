@@ -5,7 +5,8 @@
 // helper thread) and with several, straight into the pieces and through
 // the table of few words first; repeats of a pair taken back by the front
 // table, next to pairs that only look alike; and the table of few words
-// on each side of its limits, as the pieces take over from it.
+// on each side of its limits, as the pieces take over from it, and of each
+// of its doublings.
 
 #include "support/words/hash.hpp"
 #include "support/words/pair_join.hpp"
@@ -335,6 +336,35 @@ TEST(PairJoin, TheTableOnEachSideOfItsMostOpenPairs)
         EXPECT_EQ(joinedBy(join, pairs, &inTable), withSets(pairs))
             << early << " early, " << named << " named, " << late << " late";
         EXPECT_EQ(inTable, keptInTable) << early << " early, " << late << " late";
+    }
+}
+
+TEST(PairJoin, TheTableFindsEveryWordOnEachSideOfEachDoubling)
+{
+    // From 16 slots, one word in eight: the table doubles as its 3rd, 5th,
+    // 9th, ... 65th word comes, each time filled again from its words. A
+    // chain of pairs over `distinct` words, short and longer than a slot
+    // holds by turns, each word then met again as an animal; of one hash
+    // value too, where every word's slot is found past all the others.
+    for (std::size_t distinct = 1; distinct <= 70; ++distinct) {
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < distinct; ++i) {
+            std::string word(i % 2 == 0 ? 3 : 19, 'w');
+            word += std::to_string(i);
+            words.push_back(std::move(word));
+        }
+        Pairs pairs;
+        for (std::size_t i = 0; i + 1 < distinct; ++i) {
+            pairs.emplace_back(words[i], words[i + 1]);
+        }
+        pairs.emplace_back(words[distinct - 1], words[distinct / 2]);
+        pairs.emplace_back(words[0], "none");
+        Join join(0);
+        bool inTable = false;
+        EXPECT_EQ(joinedBy(join, pairs, &inTable), withSets(pairs)) << distinct << " words";
+        EXPECT_TRUE(inTable);
+        support::BasicPairJoin<OneValue> shared(0, OneValue());
+        EXPECT_EQ(joinedBy(shared, pairs), withSets(pairs)) << distinct << " words, one value";
     }
 }
 

@@ -178,6 +178,13 @@ class BlockRegions {
         return at;
     }
 
+    // The end of the region the last block was cut from (null before
+    // the first): a block that starts a region is the first with a new end.
+    [[nodiscard]] char* regionEnd() const
+    {
+        return end_;
+    }
+
   private:
     std::vector<Block> regions_; // each given back whole; `used` is not kept
     char* next_ = nullptr;

@@ -1,0 +1,213 @@
+// Fresh pages made ready on a helper thread ahead of the thread that
+// writes them: the first write to each fresh page of memory costs a trip
+// into the system, which clears the page, and where one thread streams
+// hundreds of megabytes into blocks of memory (the pair pieces,
+// pair_join.hpp) those trips take a third of its time. The helper asks the
+// system for the pages of the next few megabytes (MADV_POPULATE_WRITE)
+// while the writer fills the ones before, so that the writer's stores find
+// their pages ready.
+//
+//     writer:  RegionsAhead::block() ─► | block | block | block ......... |
+//                                             ▲ cut        ▲ asked up to cut + ahead
+//     helper:  PagesAhead: each range asked for, made ready in slices
+//
+// The helper writes no byte of the memory itself, so what the writer
+// stores and what the helper does never race; the system makes a page
+// ready once, whichever of the two comes first. Where the system cannot
+// (an older kernel, no memory), the helper stops asking and the writer's
+// own stores make the pages ready, as without it; so does a helper that
+// could not be started. It is started only once the blocks fill a region
+// of startRegion bytes, so that a short input starts no thread.
+#pragma once
+
+#include "support/words/detail/blocks.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace support {
+
+// A helper thread that makes ranges of fresh pages ready, in the order
+// asked for. Every range asked for must stay mapped until stop() or the
+// destructor has returned.
+class PagesAhead {
+  public:
+    // slice: the most bytes made ready at once, so that stop() waits for
+    // little more than a fraction of a millisecond.
+    static constexpr std::size_t slice = std::size_t{1} << 18U;
+
+    PagesAhead() = default;
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+    PagesAhead(PagesAhead&&) = delete;
+    PagesAhead& operator=(PagesAhead&&) = delete;
+    ~PagesAhead()
+    {
+        stop();
+    }
+
+    // Asks for the pages of [begin, end) to be made ready; starts the
+    // helper on the first ask since the last stop.
+    void ask(char* begin, char* end)
+    {
+        if (failed_ || begin >= end) {
+            return;
+        }
+        {
+            const std::scoped_lock lock(mutex_);
+            if (refused_) {
+                failed_ = true;
+                return;
+            }
+            asked_.emplace_back(begin, end);
+        }
+        askedBytes_ += static_cast<std::size_t>(end - begin);
+        if (!helper_.joinable()) {
+            try {
+                helper_ = std::jthread([this](const std::stop_token& stopping) { work(stopping); });
+            } catch (...) {
+                failed_ = true; // no helper: the writer's stores make the pages ready
+                return;
+            }
+        }
+        wake_.notify_one();
+    }
+
+    // Drops what is still asked and stops the helper: before any memory
+    // asked for is given back.
+    void stop()
+    {
+        if (helper_.joinable()) {
+            helper_.request_stop();
+            helper_.join();
+        }
+        helper_ = std::jthread();
+        const std::scoped_lock lock(mutex_);
+        asked_.clear();
+    }
+
+    // For the tests: the bytes asked for so far, those of the pages made
+    // ready (whole pages, so at least as many once all are done), and
+    // whether the system refused, after which nothing more is asked.
+    [[nodiscard]] std::size_t asked() const
+    {
+        return askedBytes_;
+    }
+
+    [[nodiscard]] bool refused() const
+    {
+        const std::scoped_lock lock(mutex_);
+        return refused_;
+    }
+
+    [[nodiscard]] std::size_t madeReady() const
+    {
+        const std::scoped_lock lock(mutex_);
+        return madeReady_;
+    }
+
+  private:
+    void work(const std::stop_token& stopping)
+    {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        std::unique_lock lock(mutex_);
+        while (wake_.wait(lock, stopping, [&] { return !asked_.empty(); })) {
+            auto [begin, end] = asked_.front();
+            asked_.erase(asked_.begin());
+            lock.unlock();
+            // The range widened to whole pages: a region is whole pages,
+            // so these stay within it.
+            char* const from = begin - reinterpret_cast<std::uintptr_t>(begin) % page;
+            char* const to = end + (page - reinterpret_cast<std::uintptr_t>(end) % page) % page;
+            std::size_t done = 0;
+            bool refused = false;
+            for (char* at = from; at < to && !stopping.stop_requested(); at += slice) {
+                const auto bytes = std::min(slice, static_cast<std::size_t>(to - at));
+                if (::madvise(at, bytes, MADV_POPULATE_WRITE) != 0) {
+                    refused = true;
+                    break;
+                }
+                done += bytes;
+            }
+            lock.lock();
+            madeReady_ += done;
+            if (refused) {
+                refused_ = true; // and so every range asked for from now on
+                asked_.clear();
+                return;
+            }
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::vector<std::pair<char*, char*>> asked_;
+    std::size_t madeReady_ = 0;
+    bool refused_ = false;
+    // Touched by the asking thread only.
+    std::size_t askedBytes_ = 0;
+    bool failed_ = false;
+    std::jthread helper_; // last: stopped before the rest goes
+};
+
+// Blocks cut from regions (detail::BlockRegions), whose pages `pages` makes
+// ready up to `ahead` bytes past the last block cut, asked for a stride at
+// a time. (bench/micro/pair_join.cpp: join/*)
+class RegionsAhead {
+  public:
+    // Tuning, on animal-eaters' 10^7 pairs of short words, interleaved
+    // runs: ahead 4 MB was slower, 16 MB and a stride of 512 kB or 2 MB no
+    // faster beyond the noise. What is made ready and never written is at
+    // most `ahead` bytes a list, left at the end of its last region.
+    static constexpr std::size_t ahead = std::size_t{1} << 23U;
+    static constexpr std::size_t stride = std::size_t{1} << 20U;
+    static constexpr std::size_t startRegion = std::size_t{1} << 22U;
+
+    explicit RegionsAhead(PagesAhead* pages = nullptr) : pages_(pages)
+    {
+    }
+
+    // A block of `bytes` bytes, as detail::BlockRegions::block.
+    char* block(std::size_t bytes)
+    {
+        char* const at = regions_.block(bytes);
+        if (pages_ == nullptr) {
+            return at;
+        }
+        char* const end = regions_.regionEnd();
+        if (end != regionEnd_) { // a new region, starting at this block
+            regionEnd_ = end;
+            asked_ = static_cast<std::size_t>(end - at) >= startRegion ? at : end;
+        }
+        const std::size_t left = static_cast<std::size_t>(end - at) - bytes;
+        char* const wanted = at + bytes + std::min(ahead, left);
+        if (wanted >= asked_ + stride || (wanted == end && wanted > asked_)) {
+            pages_->ask(asked_, wanted);
+            asked_ = wanted;
+        }
+        return at;
+    }
+
+    [[nodiscard]] PagesAhead* pages() const
+    {
+        return pages_;
+    }
+
+  private:
+    detail::BlockRegions regions_;
+    PagesAhead* pages_;
+    char* regionEnd_ = nullptr;
+    char* asked_ = nullptr; // the end of the pages asked for in this region
+};
+
+} // namespace support

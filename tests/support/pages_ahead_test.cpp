@@ -1,0 +1,209 @@
+// Pages made ready ahead of the writer: every page of a range asked for is
+// in memory afterwards and no byte of it changed, a stop drops what is
+// still asked and a later ask starts again, a refusal by the system ends
+// the asking; the blocks cut ask for nothing
+// in regions below the first size that starts the helper and for the whole
+// of one at that size, then `ahead` bytes past the last block cut, asked
+// again only a stride later; and pairs joined over regions of that size
+// give what sets give.
+
+#include "support/words/pages_ahead.hpp"
+#include "support/words/pair_join.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+using support::PagesAhead;
+using support::RegionsAhead;
+using Region = support::detail::Block;
+
+// Waits up to a few seconds for `pages` to have made `bytes` ready.
+bool readyWithin(const PagesAhead& pages, std::size_t bytes)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (pages.madeReady() < bytes) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::size_t pagesInMemory(char* begin, std::size_t bytes)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in((bytes + page - 1) / page);
+    EXPECT_EQ(::mincore(begin, bytes, in.data()), 0);
+    std::size_t count = 0;
+    for (const unsigned char flags : in) {
+        count += flags & 1U;
+    }
+    return count;
+}
+
+TEST(PagesAhead, PagesAskedForAreInMemoryWithTheirBytesUnchanged)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::size_t bytes = std::size_t{3} << 20U;
+    Region region(bytes);
+    char* const begin = region.take(bytes);
+    // Bytes written before the ask, in pages the ask then takes whole.
+    begin[0] = 'a';
+    begin[page + 5] = 'b';
+    begin[bytes - 1] = 'c';
+    PagesAhead pages;
+    // Neither end on a page's edge: the pages they fall in are asked too.
+    pages.ask(begin + 1, begin + bytes - 7);
+    ASSERT_TRUE(readyWithin(pages, bytes));
+    EXPECT_EQ(pages.madeReady(), bytes);
+    EXPECT_EQ(pagesInMemory(begin, bytes), bytes / page);
+    EXPECT_EQ(begin[0], 'a');
+    EXPECT_EQ(begin[page + 5], 'b');
+    EXPECT_EQ(begin[bytes - 1], 'c');
+    EXPECT_EQ(begin[page], 0);
+    EXPECT_EQ(begin[bytes / 2], 0);
+}
+
+TEST(PagesAhead, AStopDropsWhatIsAskedAndALaterAskStartsAgain)
+{
+    constexpr std::size_t bytes = std::size_t{1} << 26U;
+    Region region(bytes);
+    char* const begin = region.take(bytes);
+    PagesAhead pages;
+    for (std::size_t at = 0; at < bytes; at += PagesAhead::slice) {
+        pages.ask(begin + at, begin + at + PagesAhead::slice);
+    }
+    pages.stop();
+    const std::size_t made = pages.madeReady();
+    EXPECT_LE(made, bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(pages.madeReady(), made) << "nothing is made ready after a stop";
+    pages.ask(begin, begin + 1);
+    EXPECT_TRUE(readyWithin(pages, made + 1));
+    pages.ask(begin, begin); // an empty range: nothing asked
+    EXPECT_EQ(pages.asked(), bytes + 1);
+}
+
+TEST(PagesAhead, ARefusalStopsTheAsking)
+{
+    // A range that may not be written, which the system refuses to make
+    // ready: the helper stops, and what is asked after it is dropped.
+    constexpr std::size_t bytes = std::size_t{1} << 20U;
+    void* const shut = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shut, MAP_FAILED);
+    Region kept(bytes);
+    char* const begin = kept.take(bytes);
+    PagesAhead pages;
+    pages.ask(static_cast<char*>(shut), static_cast<char*>(shut) + bytes);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pages.refused() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(pages.refused());
+    EXPECT_EQ(pages.madeReady(), 0U);
+    pages.ask(begin, begin + bytes);
+    EXPECT_EQ(pages.asked(), bytes);
+    pages.stop();
+    EXPECT_EQ(pagesInMemory(begin, bytes), 0U);
+    ::munmap(shut, bytes);
+}
+
+TEST(RegionsAhead, BlocksAskForPagesFromTheFirstRegionLargeEnoughOn)
+{
+    constexpr std::size_t block = std::size_t{1} << 16U;
+    constexpr std::size_t firstRegion = support::detail::BlockRegions::firstRegion;
+    static_assert(RegionsAhead::startRegion == 4 * firstRegion,
+                  "the cases below take the third region as the first large enough");
+    static_assert(RegionsAhead::ahead == 2 * RegionsAhead::startRegion &&
+                      RegionsAhead::stride % block == 0,
+                  "and a region after it as the first longer than `ahead`");
+    PagesAhead pages;
+    RegionsAhead regions(&pages);
+    const auto cut = [&](std::size_t blocks) {
+        for (std::size_t i = 0; i < blocks; ++i) {
+            char* const at = regions.block(block);
+            at[0] = 'x';
+            at[block - 1] = 'y';
+        }
+    };
+    // The regions of 1 and 2 MB: nothing asked.
+    cut(3 * firstRegion / block);
+    EXPECT_EQ(pages.asked(), 0U);
+    // The first block of the region of 4 MB asks for all of it, the rest
+    // of its blocks for nothing more; so in the region of 8 MB.
+    cut(1);
+    EXPECT_EQ(pages.asked(), 4 * firstRegion);
+    cut(4 * firstRegion / block - 1);
+    EXPECT_EQ(pages.asked(), 4 * firstRegion);
+    cut(8 * firstRegion / block);
+    EXPECT_EQ(pages.asked(), 12 * firstRegion);
+    // In the region of 16 MB, the first block and `ahead` bytes past it;
+    // then nothing until the next block lies a stride further.
+    cut(1);
+    const std::size_t first = 12 * firstRegion + block + RegionsAhead::ahead;
+    EXPECT_EQ(pages.asked(), first);
+    cut(RegionsAhead::stride / block - 1);
+    EXPECT_EQ(pages.asked(), first);
+    cut(1);
+    EXPECT_EQ(pages.asked(), first + RegionsAhead::stride);
+    EXPECT_TRUE(readyWithin(pages, first + RegionsAhead::stride));
+    pages.stop(); // before the regions go
+}
+
+TEST(RegionsAhead, WithoutPagesItCutsBlocksAlone)
+{
+    RegionsAhead regions;
+    for (std::size_t i = 0; i < 200; ++i) {
+        char* const at = regions.block(std::size_t{1} << 16U);
+        at[0] = 'x';
+    }
+}
+
+// Pairs enough that the records fill regions past the first large enough,
+// the helper making their pages ready while they are written.
+TEST(PairJoin, PairsOverRegionsMadeReadyAheadAsSetsJoinThem)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::set<std::string> firsts;
+    for (std::size_t i = 0; i < 400000; ++i) {
+        // Appended, not "w" + std::to_string(...), on which g++ 12 warns
+        // of an overlapping copy that cannot happen.
+        std::string first(1, 'w');
+        first += std::to_string(i * 7 % 300007);
+        std::string second(1, 'w');
+        second += std::to_string(i * 13 % 500009);
+        firsts.insert(first);
+        pairs.emplace_back(std::move(first), std::move(second));
+    }
+    std::set<std::string> expected;
+    for (const auto& [first, second] : pairs) {
+        if (firsts.contains(second)) {
+            expected.insert(first);
+        }
+    }
+    for (const unsigned bits : {0U, 6U}) {
+        support::PairJoin join(bits, support::WordHash(bits), 0);
+        for (const auto& [first, second] : pairs) {
+            join.addFirst(first);
+            join.addSecond(second);
+        }
+        std::set<std::string> got;
+        join.takeJoined([&](std::string_view word) { got.emplace(word); });
+        EXPECT_EQ(got, expected) << bits << " piece bits";
+    }
+}
+
+} // namespace
