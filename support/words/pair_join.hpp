@@ -50,6 +50,7 @@
 #pragma once
 
 #include "support/failure.hpp"
+#include "support/large_arrays.hpp"
 #include "support/threads.hpp"
 #include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
@@ -64,9 +65,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -297,8 +296,7 @@ class BasicPairJoin {
       public:
         enum class Settled : std::uint8_t { done, roomFull };
 
-        explicit FewWords(std::size_t most)
-            : most_(most), slots_(emptySlots(startSlots)), slotCount_(startSlots)
+        explicit FewWords(std::size_t most) : most_(most), slots_(startSlots)
         {
         }
 
@@ -311,7 +309,7 @@ class BasicPairJoin {
         // new; `full` where it is new and the table has its most words.
         std::uint32_t number(std::string_view word, std::uint64_t hash)
         {
-            const std::size_t mask = slotCount_ - 1;
+            const std::size_t mask = slots_.size() - 1;
             for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
                 Slot& slot = slots_[at];
                 if (slot.numberPlusOne == 0) {
@@ -403,7 +401,7 @@ class BasicPairJoin {
             std::array<char, inSlot> bytes;
         };
         static_assert(sizeof(Slot) == 32, "a slot is 32 bytes, two to a cache line");
-        static_assert(std::is_trivial_v<Slot>, "slots are cleared by memset");
+        static_assert(std::is_trivial_v<Slot>, "all-zero bytes are an empty slot");
 
         // A slot's length: the word's where the slot holds it, else one
         // more than a slot holds.
@@ -428,7 +426,7 @@ class BasicPairJoin {
             marks_.push_back(0);
             const auto number = static_cast<std::uint32_t>(words_.size() - 1);
             fill(slot, number);
-            if (slotsPerWord * words_.size() > slotCount_) {
+            if (slotsPerWord * words_.size() > slots_.size()) {
                 grow();
             }
             return number;
@@ -457,9 +455,8 @@ class BasicPairJoin {
         // fuzz run's) doubles from 16 slots many times over.
         void grow()
         {
-            slotCount_ *= 2;
-            slots_ = emptySlots(slotCount_);
-            const std::size_t mask = slotCount_ - 1;
+            slots_ = ZeroedArray<Slot>(2 * slots_.size());
+            const std::size_t mask = slots_.size() - 1;
             for (std::uint32_t number = 0; number < words_.size(); ++number) {
                 std::size_t at = hashes_[number] & mask;
                 while (slots_[at].numberPlusOne != 0) {
@@ -469,23 +466,13 @@ class BasicPairJoin {
             }
         }
 
-        // `count` empty slots, cleared in one memset: a vector would build
-        // them one by one, a loop that costs a hook per slot in the fuzz
-        // targets' builds, where growing the table took a sixth of the time.
-        // NOLINTNEXTLINE(modernize-avoid-c-arrays): memory cleared at once
-        static std::unique_ptr<Slot[]> emptySlots(std::size_t count)
-        {
-            // NOLINTNEXTLINE(modernize-avoid-c-arrays)
-            auto slots = std::make_unique_for_overwrite<Slot[]>(count);
-            std::memset(slots.get(), 0, count * sizeof(Slot));
-            return slots;
-        }
-
         static constexpr std::size_t startSlots = 16;
 
         std::size_t most_;
-        std::unique_ptr<Slot[]> slots_; // NOLINT(modernize-avoid-c-arrays): see emptySlots
-        std::size_t slotCount_;
+        // Cleared by calloc or the system, not slot by slot: a loop that
+        // costs a hook per slot in the fuzz targets' builds, where growing
+        // the table took a sixth of the time.
+        ZeroedArray<Slot> slots_;
         std::vector<std::string> words_;
         std::vector<std::uint64_t> hashes_; // of each word, by number
         std::vector<std::uint8_t> marks_;
