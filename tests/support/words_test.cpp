@@ -170,6 +170,28 @@ TEST(WordHash, SeparatesWordsThatShareOneStdHashValue)
     EXPECT_EQ(ours.size(), words.size());
 }
 
+// The short path's halves, loaded once by a container for a key of its
+// own, give the value that the word itself does, on each side of the
+// lengths where the loads change (3/4, 7/8, 16/17 is the long path), and
+// two words of one length that differ in one byte at any position, or
+// that share their halves' bytes but not their length, differ.
+TEST(WordHash, ShortHalvesGiveTheWordsValueAndTellWordsApart)
+{
+    const support::WordHash hash(7);
+    for (std::size_t length = 0; length <= support::detail::shortest16; ++length) {
+        const std::string word = std::string("abcdefghijklmnop").substr(0, length);
+        EXPECT_EQ(hash.ofShort(length, support::detail::shortHalves(word)), hash(word)) << length;
+        std::set<std::uint64_t> values{hash(word)};
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = word;
+            other[at] = 'z';
+            values.insert(hash(other));
+        }
+        EXPECT_EQ(values.size(), length + 1) << length;
+        EXPECT_NE(hash(std::string(length, 'q')), hash(std::string(length + 1, 'q'))) << length;
+    }
+}
+
 // The word comparison that settles a probe whose tags agree: words of every
 // length around its 4-, 8- and 16-byte loads, against one that differs in
 // one byte at each position, or in length only.

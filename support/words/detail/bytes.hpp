@@ -40,6 +40,37 @@ void store(char* bytes, Value value)
     std::memcpy(bytes, &value, sizeof value);
 }
 
+// The longest word that two loads of 8 bytes hold whole.
+inline constexpr std::size_t shortest16 = 16;
+
+// A word of at most 16 bytes in two numbers: its first and last 8 bytes
+// (4 for a word of 4 to 7 bytes), or for a shorter word its first, middle
+// and last byte. With the length, they tell the word apart from every
+// other of that length.
+struct Halves {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+};
+
+inline Halves shortHalves(std::string_view word)
+{
+    const char* const bytes = word.data();
+    const std::size_t size = word.size();
+    if (size >= 8) {
+        return {load64(bytes), load64(bytes + size - 8)};
+    }
+    if (size >= 4) {
+        return {load32(bytes), load32(bytes + size - 4)};
+    }
+    if (size > 0) {
+        const auto byte = [&](std::size_t at) {
+            return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+        };
+        return {byte(0) | (byte(size / 2) << 8U) | (byte(size - 1) << 16U), 0};
+    }
+    return {};
+}
+
 // Copies `word` to `to`, writing no byte past to + word.size().
 inline void copyWord(char* to, std::string_view word)
 {
