@@ -246,13 +246,7 @@ class Input {
         marks_.starts = 0; // the marked words are dropped
         std::size_t scanned = 0;
         for (;;) {
-            // No bytes left may mean no storage at all (a reader over an
-            // empty view), and memchr must not be handed a null pointer.
-            const std::size_t unscanned = static_cast<std::size_t>(end_ - next_) - scanned;
-            const char* const found =
-                unscanned == 0
-                    ? nullptr
-                    : static_cast<const char*>(std::memchr(next_ + scanned, '\n', unscanned));
+            const char* const found = lineFeedFrom(next_ + scanned);
             if (found != nullptr) {
                 std::string_view line(next_, static_cast<std::size_t>(found - next_));
                 next_ = found + 1;
@@ -487,6 +481,36 @@ class Input {
         const std::string_view token(next_, static_cast<std::size_t>(stop - next_));
         next_ = stop;
         return token;
+    }
+
+    // The first line feed from `at` on among the bytes read, or nullptr.
+    // The first shortLine bytes are tested eight at a time (SWAR "has a
+    // zero byte" on the bytes xored with '\n': a borrow only spoils the
+    // bytes after the first flagged one, so the lowest flag is exact);
+    // memchr takes the rest, since its call costs more than a short line
+    // (shared-languages, whose names are the rest of each line).
+    const char* lineFeedFrom(const char* at) const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::ptrdiff_t shortLine = 32;
+            const char* const quickEnd = end_ - at > shortLine ? at + shortLine : end_;
+            while (quickEnd - at >= 8) {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, at, sizeof bytes);
+                const std::uint64_t feeds = bytes ^ 0x0A0A'0A0A'0A0A'0A0AU;
+                const std::uint64_t zeros =
+                    (feeds - 0x0101'0101'0101'0101U) & ~feeds & 0x8080'8080'8080'8080U;
+                if (zeros != 0) {
+                    return at + std::countr_zero(zeros) / 8;
+                }
+                at += 8;
+            }
+        }
+        if (at == end_) {
+            return nullptr; // memchr must not be handed a null pointer
+        }
+        return static_cast<const char*>(
+            std::memchr(at, '\n', static_cast<std::size_t>(end_ - at)));
     }
 
     // The first whitespace byte from `at` on, or end_. Eight bytes are
