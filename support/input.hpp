@@ -509,8 +509,7 @@ class Input {
         if (at == end_) {
             return nullptr; // memchr must not be handed a null pointer
         }
-        return static_cast<const char*>(
-            std::memchr(at, '\n', static_cast<std::size_t>(end_ - at)));
+        return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end_ - at)));
     }
 
     // The first whitespace byte from `at` on, or end_. Eight bytes are
