@@ -491,6 +491,20 @@ class Input {
     // (shared-languages, whose names are the rest of each line).
     const char* lineFeedFrom(const char* at) const
     {
+#if defined(__SSE2__)
+        // The first 16 bytes at once, which hold most short lines whole:
+        // one branch, where steps of eight would end at one or the other
+        // as the line's length falls.
+        if (end_ - at >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const auto feeds = static_cast<std::uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+            if (feeds != 0) {
+                return at + std::countr_zero(feeds);
+            }
+            at += 16;
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::ptrdiff_t shortLine = 32;
             const char* const quickEnd = end_ - at > shortLine ? at + shortLine : end_;
