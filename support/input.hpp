@@ -152,6 +152,50 @@ constexpr WordMarks wordMarks(std::uint64_t spaces)
     return {starts & (ends == 0 ? 0 : std::bit_floor(ends) - 1), ends};
 }
 
+// The first line feed in [at, end), or nullptr. A short line is found
+// without a call: its first 16 bytes at once (SSE2), then up to 32 more
+// eight at a time (SWAR "has a zero byte" on the bytes xored with '\n': a
+// borrow only spoils the bytes after the first flagged one, so the lowest
+// flag is exact); memchr takes the rest, since its call costs more than a
+// short line (shared-languages, whose names are the rest of each line;
+// bench/micro/reading.cpp: lines/*).
+inline const char* lineFeed(const char* at, const char* const end)
+{
+#if defined(__SSE2__)
+    // The first 16 bytes at once, which hold most short lines whole:
+    // one branch, where steps of eight would end at one or the other
+    // as the line's length falls.
+    if (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto feeds = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        if (feeds != 0) {
+            return at + std::countr_zero(feeds);
+        }
+        at += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::ptrdiff_t shortLine = 32;
+        const char* const quickEnd = end - at > shortLine ? at + shortLine : end;
+        while (quickEnd - at >= 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, at, sizeof bytes);
+            const std::uint64_t feeds = bytes ^ 0x0A0A'0A0A'0A0A'0A0AU;
+            const std::uint64_t zeros =
+                (feeds - 0x0101'0101'0101'0101U) & ~feeds & 0x8080'8080'8080'8080U;
+            if (zeros != 0) {
+                return at + std::countr_zero(zeros) / 8;
+            }
+            at += 8;
+        }
+    }
+    if (at == end) {
+        return nullptr; // memchr must not be handed a null pointer
+    }
+    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+}
+
 } // namespace detail
 
 // What a value that is due is called in a message: `what`, then `number`
@@ -484,46 +528,9 @@ class Input {
     }
 
     // The first line feed from `at` on among the bytes read, or nullptr.
-    // The first shortLine bytes are tested eight at a time (SWAR "has a
-    // zero byte" on the bytes xored with '\n': a borrow only spoils the
-    // bytes after the first flagged one, so the lowest flag is exact);
-    // memchr takes the rest, since its call costs more than a short line
-    // (shared-languages, whose names are the rest of each line).
     const char* lineFeedFrom(const char* at) const
     {
-#if defined(__SSE2__)
-        // The first 16 bytes at once, which hold most short lines whole:
-        // one branch, where steps of eight would end at one or the other
-        // as the line's length falls.
-        if (end_ - at >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const auto feeds = static_cast<std::uint32_t>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-            if (feeds != 0) {
-                return at + std::countr_zero(feeds);
-            }
-            at += 16;
-        }
-#endif
-        if constexpr (std::endian::native == std::endian::little) {
-            constexpr std::ptrdiff_t shortLine = 32;
-            const char* const quickEnd = end_ - at > shortLine ? at + shortLine : end_;
-            while (quickEnd - at >= 8) {
-                std::uint64_t bytes = 0;
-                std::memcpy(&bytes, at, sizeof bytes);
-                const std::uint64_t feeds = bytes ^ 0x0A0A'0A0A'0A0A'0A0AU;
-                const std::uint64_t zeros =
-                    (feeds - 0x0101'0101'0101'0101U) & ~feeds & 0x8080'8080'8080'8080U;
-                if (zeros != 0) {
-                    return at + std::countr_zero(zeros) / 8;
-                }
-                at += 8;
-            }
-        }
-        if (at == end_) {
-            return nullptr; // memchr must not be handed a null pointer
-        }
-        return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end_ - at)));
+        return detail::lineFeed(at, end_);
     }
 
     // The first whitespace byte from `at` on, or end_. Eight bytes are
