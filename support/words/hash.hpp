@@ -91,7 +91,7 @@ class WordHash {
                                      detail::foldedProduct(a ^ secrets_[2], b ^ state));
     }
 
-    [[gnu::noinline]] std::uint64_t ofLong(std::string_view word) const
+    [[nodiscard, gnu::noinline]] std::uint64_t ofLong(std::string_view word) const
     {
         const char* bytes = word.data();
         std::size_t left = word.size();
