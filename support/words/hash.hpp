@@ -63,49 +63,53 @@ class WordHash {
 
     // One multiplication per 16 bytes of the word, two for a word of up to
     // 16 bytes; the length enters the last one, so that words whose loads
-    // overlap alike ("aaaa" and "aaaaa") still differ. A short word's path
-    // is inlined, and its loads are the ones that the word containers'
-    // keys take (detail::shortHalves), so that a container that wants both
-    // loads them once (ofShort); a longer word's loop is out of line.
+    // overlap alike ("aaaa" and "aaaaa") still differ.
     std::uint64_t operator()(std::string_view word) const
-    {
-        if (word.size() > detail::shortest16) {
-            return ofLong(word);
-        }
-        return ofShort(word.size(), detail::shortHalves(word));
-    }
-
-    // The hash of a word of `size` bytes, at most 16, whose halves
-    // (detail::shortHalves) a caller has already loaded for a key of its
-    // own: the same value as operator() gives the word.
-    [[nodiscard]] std::uint64_t ofShort(std::size_t size, const detail::Halves& halves) const
-    {
-        return finish(size, halves.a, halves.b, secrets_[0]);
-    }
-
-  private:
-    [[nodiscard]] std::uint64_t finish(std::size_t size, std::uint64_t a, std::uint64_t b,
-                                       std::uint64_t state) const
-    {
-        return detail::foldedProduct(secrets_[1] ^ size,
-                                     detail::foldedProduct(a ^ secrets_[2], b ^ state));
-    }
-
-    [[nodiscard, gnu::noinline]] std::uint64_t ofLong(std::string_view word) const
     {
         const char* bytes = word.data();
         std::size_t left = word.size();
         std::uint64_t state = secrets_[0];
-        while (left > 16) {
-            state = detail::foldedProduct(detail::load64(bytes) ^ secrets_[1],
-                                          detail::load64(bytes + 8) ^ state);
-            bytes += 16;
-            left -= 16;
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        if (left <= 16) {
+            if (left >= 8) {
+                a = detail::load64(bytes);
+                b = detail::load64(bytes + left - 8);
+            } else if (left >= 4) {
+                a = detail::load32(bytes);
+                b = detail::load32(bytes + left - 4);
+            } else if (left > 0) {
+                a = (std::uint64_t{static_cast<unsigned char>(bytes[0])} << 16U) |
+                    (std::uint64_t{static_cast<unsigned char>(bytes[left / 2])} << 8U) |
+                    std::uint64_t{static_cast<unsigned char>(bytes[left - 1])};
+            }
+        } else {
+            while (left > 16) {
+                state = detail::foldedProduct(detail::load64(bytes) ^ secrets_[1],
+                                              detail::load64(bytes + 8) ^ state);
+                bytes += 16;
+                left -= 16;
+            }
+            a = detail::load64(bytes + left - 16);
+            b = detail::load64(bytes + left - 8);
         }
-        return finish(word.size(), detail::load64(bytes + left - 16),
-                      detail::load64(bytes + left - 8), state);
+        return detail::foldedProduct(secrets_[1] ^ word.size(),
+                                     detail::foldedProduct(a ^ secrets_[2], b ^ state));
     }
 
+    // A hash of a word of `size` bytes, at most 16, from its halves
+    // (detail::shortHalves), for a container that loads them for a key of
+    // its own and so loads the word once. Its loads are placed without a
+    // branch on the length; it is as strong as operator(), but not the
+    // same value, so a container hashes each of its words one way only.
+    [[nodiscard]] std::uint64_t ofShort(std::size_t size, const detail::Halves& halves) const
+    {
+        return detail::foldedProduct(
+            secrets_[1] ^ size,
+            detail::foldedProduct(halves.a ^ secrets_[2], halves.b ^ secrets_[0]));
+    }
+
+  private:
     // The system's random source in one call (getrandom). std::random_device
     // is the portable fallback, but making one costs tens of microseconds
     // here, more than a whole run on a small input (a fuzz target makes a

@@ -208,7 +208,7 @@ class BasicWordPartition {
             return;
         }
         if (front_.empty()) { // few repeats: no front table (endTrial)
-            put(pieces_[pieceOf(word, hash_(word))], word, tag);
+            put(pieces_[pieceOf(word, hashOf(word))], word, tag);
             ++records_;
             return;
         }
@@ -336,8 +336,18 @@ class BasicWordPartition {
         return {halves.a, halves.b, static_cast<std::uint8_t>(word.size())};
     }
 
-    // The hash of a word of at most frontLongest bytes, from the halves
-    // already loaded for its key where the hash takes them.
+    // The hash that picks a word's front set and its piece by hash: for a
+    // word of at most frontLongest bytes, from the halves that its key is
+    // made of, loaded once for both, where the hash takes them (ofShort,
+    // hash.hpp); the word's every addition is hashed the same way.
+    [[nodiscard]] std::uint64_t hashOf(std::string_view word) const
+    {
+        if (word.size() > frontLongest) {
+            return hash_(word);
+        }
+        return shortHash(word, detail::shortHalves(word));
+    }
+
     [[nodiscard]] std::uint64_t shortHash(std::string_view word, const detail::Halves& halves) const
     {
         if constexpr (requires { hash_.ofShort(word.size(), halves); }) {
@@ -457,7 +467,7 @@ class BasicWordPartition {
             prefixPiece_ = std::move(ranges);
         }
         forEachRecord(sample, [&](char* record, std::string_view word) {
-            put(pieces_[pieceOf(word, hash_(word))], word, tagOf(record));
+            put(pieces_[pieceOf(word, hashOf(word))], word, tagOf(record));
         });
     }
 
