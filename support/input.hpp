@@ -153,18 +153,13 @@ constexpr WordMarks wordMarks(std::uint64_t spaces)
 }
 
 // The first line feed in [at, end), or nullptr. A short line is found
-// without a call: its first 16 bytes at once (SSE2), then up to 32 more
-// eight at a time (SWAR "has a zero byte" on the bytes xored with '\n': a
-// borrow only spoils the bytes after the first flagged one, so the lowest
-// flag is exact); memchr takes the rest, since its call costs more than a
-// short line (shared-languages, whose names are the rest of each line;
-// bench/micro/reading.cpp: lines/*).
+// without a call: its first 16 bytes are tested at once (SSE2), since
+// memchr's call costs more than such a line (shared-languages, whose names
+// are the rest of each line; bench/micro/reading.cpp: lines/*); memchr
+// takes the rest, so that a long line pays one test more than it alone.
 inline const char* lineFeed(const char* at, const char* const end)
 {
 #if defined(__SSE2__)
-    // The first 16 bytes at once, which hold most short lines whole:
-    // one branch, where steps of eight would end at one or the other
-    // as the line's length falls.
     if (end - at >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const auto feeds = static_cast<std::uint32_t>(
@@ -175,21 +170,6 @@ inline const char* lineFeed(const char* at, const char* const end)
         at += 16;
     }
 #endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::ptrdiff_t shortLine = 32;
-        const char* const quickEnd = end - at > shortLine ? at + shortLine : end;
-        while (quickEnd - at >= 8) {
-            std::uint64_t bytes = 0;
-            std::memcpy(&bytes, at, sizeof bytes);
-            const std::uint64_t feeds = bytes ^ 0x0A0A'0A0A'0A0A'0A0AU;
-            const std::uint64_t zeros =
-                (feeds - 0x0101'0101'0101'0101U) & ~feeds & 0x8080'8080'8080'8080U;
-            if (zeros != 0) {
-                return at + std::countr_zero(zeros) / 8;
-            }
-            at += 8;
-        }
-    }
     if (at == end) {
         return nullptr; // memchr must not be handed a null pointer
     }

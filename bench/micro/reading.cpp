@@ -15,7 +15,7 @@
 //   lines/mixed-3-12/1000000/memchr    each line's end found by memchr
 //   lines/mixed-3-12/1000000/lineFeed  the reader's (detail::lineFeed): the
 //                                      first 16 bytes tested at once, then
-//                                      eight at a time, then memchr
+//                                      memchr
 //
 // Alone in this loop memchr is the faster (4.7 against 6.9 ms); in
 // shared-languages' loop, where the call made the compiler keep the count,

@@ -417,12 +417,11 @@ TEST(InputRestOfLine, MixesWithWordsAndSpansChunks)
     }
 }
 
-// Lines of every length from 0 to 40, on each side of the eight-byte steps
-// and of the 32 bytes that are scanned before memchr takes over, each with
-// the bytes that a line feed test could take for one nearby ('\n' xored
-// into 0x00 and 0x01 borrows: 0x0B, 0x8A, 0x0A + 0x80), with LF and CR LF
-// ends and with no line feed after the last, against a plain split.
-TEST(InputRestOfLine, LinesOfEveryLengthAroundTheScansSteps)
+// Lines of every length from 0 to 40, on each side of the 16 bytes that
+// are tested at once before memchr takes over, each of bytes near a line
+// feed (0x0B, 0x8A, 0x09, 0x01), with LF and CR LF ends and with no line
+// feed after the last, against a plain split.
+TEST(InputRestOfLine, LinesOfEveryLengthAroundTheFirstSixteenBytes)
 {
     constexpr std::string_view nearFeeds = "\x0b\x8a\x0bx\x01\x09";
     std::vector<std::string> lines;
