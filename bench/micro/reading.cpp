@@ -17,10 +17,13 @@
 //                                      first 16 bytes tested at once, then
 //                                      memchr
 //
-// Alone in this loop memchr is the faster (4.7 against 6.9 ms); in
-// shared-languages' loop, where the call made the compiler keep the count,
-// the name and the pieces' state in memory around it, lineFeed took its
-// time from 23.3 to 20.0 ms (medians of 41 runs each, task-clock).
+// Alone in this loop, where each line's end waits on the one before,
+// memchr is the faster (5.2 against 8.8 ms in one run); in
+// shared-languages' loop, whose call to memchr made the compiler keep the
+// count, the name and the pieces' state in memory around it, vocab-1k
+// went from 23.3 ms with eight-byte steps before memchr to 20.0 with the
+// 16-byte test (task-clock medians of 41 runs side by side); in another
+// run the steps had taken it from 28.2 with memchr alone to 26.5.
 #include "data.hpp"
 #include "harness.hpp"
 
