@@ -46,11 +46,17 @@ constexpr support::About about = {
 // so spaces and tabs stay part of the name; only the CR of a CR LF line end
 // is not part of the rest. A count that is the last thing on its line
 // leaves no character to drop.
+// The refusal is out of line, so that the common path inlines into the
+// loop over the entries.
+[[noreturn, gnu::noinline]] void refuseEmptyRest(std::int64_t entry)
+{
+    support::refuse("entry " + std::to_string(entry) + ": nothing follows its count on its line");
+}
+
 std::string_view nameOf(std::string_view rest, std::int64_t entry)
 {
     if (rest.empty()) {
-        support::refuse("entry " + std::to_string(entry) +
-                        ": nothing follows its count on its line");
+        refuseEmptyRest(entry);
     }
     return rest.substr(1);
 }

@@ -152,6 +152,30 @@ constexpr WordMarks wordMarks(std::uint64_t spaces)
     return {starts & (ends == 0 ? 0 : std::bit_floor(ends) - 1), ends};
 }
 
+// The first line feed in [at, end), or nullptr. A short line is found
+// without a call: its first 16 bytes are tested at once (SSE2), since
+// memchr's call costs more than such a line (shared-languages, whose names
+// are the rest of each line; bench/micro/reading.cpp: lines/*); memchr
+// takes the rest, so that a long line pays one test more than it alone.
+inline const char* lineFeed(const char* at, const char* const end)
+{
+#if defined(__SSE2__)
+    if (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto feeds = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        if (feeds != 0) {
+            return at + std::countr_zero(feeds);
+        }
+        at += 16;
+    }
+#endif
+    if (at == end) {
+        return nullptr; // memchr must not be handed a null pointer
+    }
+    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+}
+
 } // namespace detail
 
 // What a value that is due is called in a message: `what`, then `number`
@@ -246,13 +270,7 @@ class Input {
         marks_.starts = 0; // the marked words are dropped
         std::size_t scanned = 0;
         for (;;) {
-            // No bytes left may mean no storage at all (a reader over an
-            // empty view), and memchr must not be handed a null pointer.
-            const std::size_t unscanned = static_cast<std::size_t>(end_ - next_) - scanned;
-            const char* const found =
-                unscanned == 0
-                    ? nullptr
-                    : static_cast<const char*>(std::memchr(next_ + scanned, '\n', unscanned));
+            const char* const found = lineFeedFrom(next_ + scanned);
             if (found != nullptr) {
                 std::string_view line(next_, static_cast<std::size_t>(found - next_));
                 next_ = found + 1;
@@ -487,6 +505,12 @@ class Input {
         const std::string_view token(next_, static_cast<std::size_t>(stop - next_));
         next_ = stop;
         return token;
+    }
+
+    // The first line feed from `at` on among the bytes read, or nullptr.
+    const char* lineFeedFrom(const char* at) const
+    {
+        return detail::lineFeed(at, end_);
     }
 
     // The first whitespace byte from `at` on, or end_. Eight bytes are

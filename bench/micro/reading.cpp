@@ -8,6 +8,22 @@
 //   words/<length>/1000000/blocks-swar  that marking alone, the mask made in
 //                                       64-bit integers (the portable lanes)
 //   words/<length>/1000000/blocks-sse2  the same, the mask made with SSE2
+//
+// And lines of 3 to 12 bytes after a count, as shared-languages reads its
+// entries, taken by the rest of each line:
+//
+//   lines/mixed-3-12/1000000/memchr    each line's end found by memchr
+//   lines/mixed-3-12/1000000/lineFeed  the reader's (detail::lineFeed): the
+//                                      first 16 bytes tested at once, then
+//                                      memchr
+//
+// Alone in this loop, where each line's end waits on the one before,
+// memchr is the faster (5.2 against 8.8 ms in one run); in
+// shared-languages' loop, whose call to memchr made the compiler keep the
+// count, the name and the pieces' state in memory around it, vocab-1k
+// went from 23.3 ms with eight-byte steps before memchr to 20.0 with the
+// 16-byte test (task-clock medians of 41 runs side by side); in another
+// run the steps had taken it from 28.2 with memchr alone to 26.5.
 #include "data.hpp"
 #include "harness.hpp"
 
@@ -18,8 +34,11 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -111,6 +130,44 @@ std::size_t blocksRead(std::string_view text)
     }
 }
 
+// `count` lines of a count and a name of 3 to 12 random letters.
+std::string lineText(std::size_t count)
+{
+    micro::Random random(0x5EED0300U);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += std::to_string(random.below(200000));
+        text += ' ';
+        const std::size_t length = 3 + random.below(10);
+        for (std::size_t j = 0; j < length; ++j) {
+            text += random.letter();
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// The lengths of the lines of `text`, each line's end found by `lineFeed`.
+template <const char* (*lineFeed)(const char*, const char*)>
+std::size_t sumLines(std::string_view text)
+{
+    std::size_t total = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        const char* const feed = lineFeed(at, end);
+        const char* const stop = feed == nullptr ? end : feed;
+        total += static_cast<std::size_t>(stop - at);
+        at = feed == nullptr ? end : feed + 1;
+    }
+    return total;
+}
+
+const char* byMemchr(const char* at, const char* end)
+{
+    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+}
+
 using Read = std::size_t (*)(std::string_view);
 
 void readWords(benchmark::State& state, Read read, std::size_t length, std::size_t count)
@@ -142,5 +199,17 @@ void micro::addReadingBenchmarks()
             readWords(s, blocksRead<support::detail::Sse2Lanes>, length, million);
         });
 #endif
+    }
+    const std::string lines = "lines/mixed-3-12/" + std::to_string(million);
+    const auto text = std::make_shared<std::string>(lineText(million));
+    for (const auto& [name, read] :
+         {std::pair<const char*, Read>{"memchr", sumLines<byMemchr>},
+          std::pair<const char*, Read>{"lineFeed", sumLines<support::detail::lineFeed>}}) {
+        add(lines, name, [=, read = read](benchmark::State& s) {
+            for ([[maybe_unused]] auto _ : s) {
+                benchmark::DoNotOptimize(read(*text));
+            }
+            micro::countItems(s, million);
+        });
     }
 }

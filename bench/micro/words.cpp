@@ -1,9 +1,14 @@
 // The word tricks beside their plain forms: the hash, numbering words one at
-// a time and in batches, the word sort and the walk in byte order.
+// a time and in batches, the word sort and the walk in byte order. And the
+// halves that a short word's front key and hash are made of
+// (halves/mixed-3-12/*): loads of 8 or of 4 bytes picked by branches on the
+// length (plain) beside detail::shortHalves's four loads of 4 bytes placed
+// without one, on words of 3 to 12 bytes in random order.
 #include "data.hpp"
 #include "harness.hpp"
 
 #include "support/words.hpp"
+#include "support/words/detail/bytes.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -340,6 +345,41 @@ void addEach(const std::shared_ptr<Inputs>& from, const char* what, bool allLarg
     }
 }
 
+// The halves of a short word as loads of 8 or of 4 bytes, picked by
+// branches on its length: the plain form of detail::shortHalves.
+support::detail::Halves branchedHalves(std::string_view word)
+{
+    const char* const bytes = word.data();
+    const std::size_t size = word.size();
+    if (size >= 8) {
+        return {support::detail::load64(bytes), support::detail::load64(bytes + size - 8)};
+    }
+    if (size >= 4) {
+        return {support::detail::load32(bytes), support::detail::load32(bytes + size - 4)};
+    }
+    if (size > 0) {
+        const auto byte = [&](std::size_t at) {
+            return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+        };
+        return {byte(0) | (byte(size / 2) << 8U) | (byte(size - 1) << 16U), 0};
+    }
+    return {};
+}
+
+template <support::detail::Halves (*halvesOf)(std::string_view)>
+void sumHalves(benchmark::State& state, const std::vector<std::string>& words)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        std::uint64_t sum = 0;
+        for (const std::string& word : words) {
+            const support::detail::Halves halves = halvesOf(word);
+            sum += halves.a ^ (halves.b * 3U);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    micro::countItems(state, words.size());
+}
+
 } // namespace
 
 void micro::addWordBenchmarks()
@@ -352,6 +392,23 @@ void micro::addWordBenchmarks()
         add(
             what, "WordHash", [=](benchmark::State& s) { hashWords<OurHash>(s, length); },
             benchmark::kMicrosecond);
+    }
+
+    {
+        constexpr std::size_t count = 1'000'000;
+        const auto words = std::make_shared<std::vector<std::string>>();
+        micro::Random random(0x5EED0200U);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string word(3 + random.below(10), ' ');
+            for (char& c : word) {
+                c = random.letter();
+            }
+            words->push_back(std::move(word));
+        }
+        const std::string what = "halves/mixed-3-12/" + std::to_string(count);
+        add(what, "plain", [=](benchmark::State& s) { sumHalves<branchedHalves>(s, *words); });
+        add(what, "shortHalves",
+            [=](benchmark::State& s) { sumHalves<support::detail::shortHalves>(s, *words); });
     }
 
     // One line a variant: a name and a body of the kind its section takes.

@@ -97,6 +97,18 @@ class WordHash {
                                      detail::foldedProduct(a ^ secrets_[2], b ^ state));
     }
 
+    // A hash of a word of `size` bytes, at most 16, from its halves
+    // (detail::shortHalves), for a container that loads them for a key of
+    // its own and so loads the word once. Its loads are placed without a
+    // branch on the length; it is as strong as operator(), but not the
+    // same value, so a container hashes each of its words one way only.
+    [[nodiscard]] std::uint64_t ofShort(std::size_t size, const detail::Halves& halves) const
+    {
+        return detail::foldedProduct(
+            secrets_[1] ^ size,
+            detail::foldedProduct(halves.a ^ secrets_[2], halves.b ^ secrets_[0]));
+    }
+
   private:
     // The system's random source in one call (getrandom). std::random_device
     // is the portable fallback, but making one costs tens of microseconds

@@ -127,7 +127,7 @@ class BasicWordPartition {
     static constexpr std::size_t frontSlots = 4096;
     // frontLongest: the longest word whose front slot holds it whole;
     // frontWays: the slots of a set. (bench/micro/partition.cpp: front/*)
-    static constexpr std::size_t frontLongest = 16;
+    static constexpr std::size_t frontLongest = detail::shortest16;
     static constexpr std::size_t frontWays = 2;
     static constexpr std::size_t longLength = packed::longLength;
     // The most records of one piece: a table slot names one in 32 bits.
@@ -207,15 +207,24 @@ class BasicWordPartition {
             ++records_;
             return;
         }
-        const std::uint64_t hash = hash_(word);
         if (front_.empty()) { // few repeats: no front table (endTrial)
-            put(pieces_[pieceOf(word, hash)], word, tag);
+            put(pieces_[pieceOf(word, hashOf(word))], word, tag);
             ++records_;
             return;
         }
         ++frontWords_;
+        // A short word's bytes are loaded once, for its key and its hash.
+        std::uint64_t hash = 0;
+        FrontKey key;
+        if (word.size() <= frontLongest) {
+            const detail::Halves halves = detail::shortHalves(word);
+            hash = shortHash(word, halves);
+            key = {halves.a, halves.b, static_cast<std::uint8_t>(word.size())};
+        } else {
+            hash = hash_(word);
+            key = {hash, 0, longSize};
+        }
         FrontSet& set = front_[hash & (front_.size() - 1)];
-        const FrontKey key = frontKeyOf(word, hash);
         for (FrontSlot& slot : set.slots) {
             if (slot.holds(key) &&
                 (key.size <= frontLongest || detail::sameWord(wordIn(slot.record), word))) {
@@ -224,20 +233,7 @@ class BasicWordPartition {
                 return;
             }
         }
-        // The older slot goes, the newer one takes its place.
-        std::copy_backward(set.slots.begin(), set.slots.end() - 1, set.slots.end());
-        // Field by field: a slot built whole on the stack was copied in
-        // wide loads of its narrow stores, which wait for them to retire.
-        FrontSlot& newest = set.slots[0];
-        newest.record = put(pieces_[pieceOf(word, hash)], word, tag);
-        newest.a = key.a;
-        newest.b = key.b;
-        newest.size = key.size;
-        newest.tag = tag;
-        ++records_;
-        if (trial_ && records_ == sampleRecords) {
-            endTrial();
-        }
+        addToFront(set, word, hash, tag);
     }
 
     // The records held: at least the distinct words added, and at most
@@ -333,25 +329,57 @@ class BasicWordPartition {
 
     static FrontKey frontKeyOf(std::string_view word, std::uint64_t hash)
     {
-        const char* const bytes = word.data();
-        const std::size_t size = word.size();
-        if (size > frontLongest) {
+        if (word.size() > frontLongest) {
             return {hash, 0, longSize};
         }
-        const auto length = static_cast<std::uint8_t>(size);
-        if (size >= 8) {
-            return {detail::load64(bytes), detail::load64(bytes + size - 8), length};
+        const detail::Halves halves = detail::shortHalves(word);
+        return {halves.a, halves.b, static_cast<std::uint8_t>(word.size())};
+    }
+
+    // The hash that picks a word's front set and its piece by hash: for a
+    // word of at most frontLongest bytes, from the halves that its key is
+    // made of, loaded once for both, where the hash takes them (ofShort,
+    // hash.hpp); the word's every addition is hashed the same way.
+    [[nodiscard]] std::uint64_t hashOf(std::string_view word) const
+    {
+        if (word.size() > frontLongest) {
+            return hash_(word);
         }
-        if (size >= 4) {
-            return {detail::load32(bytes), detail::load32(bytes + size - 4), length};
+        return shortHash(word, detail::shortHalves(word));
+    }
+
+    [[nodiscard]] std::uint64_t shortHash(std::string_view word, const detail::Halves& halves) const
+    {
+        if constexpr (requires { hash_.ofShort(word.size(), halves); }) {
+            return hash_.ofShort(word.size(), halves);
+        } else {
+            return hash_(word);
         }
-        if (size > 0) {
-            const auto byte = [&](std::size_t at) {
-                return std::uint64_t{static_cast<unsigned char>(bytes[at])};
-            };
-            return {byte(0) | (byte(size / 2) << 8U) | (byte(size - 1) << 16U), 0, length};
+    }
+
+    // A word that the front table does not hold: a record in its piece,
+    // and the newest slot of its set, where the older slot goes. Out of
+    // line, so that add() is the hash and the probe of a repeat, inlined
+    // into a program's loop over its words.
+    // The key is made again here from the word, so that the probe's key
+    // stays in registers rather than being stored for this call.
+    [[gnu::noinline]] void addToFront(FrontSet& set, std::string_view word, std::uint64_t hash,
+                                      const Tag& tag)
+    {
+        const FrontKey key = frontKeyOf(word, hash);
+        std::copy_backward(set.slots.begin(), set.slots.end() - 1, set.slots.end());
+        // Field by field: a slot built whole on the stack was copied in
+        // wide loads of its narrow stores, which wait for them to retire.
+        FrontSlot& newest = set.slots[0];
+        newest.record = put(pieces_[pieceOf(word, hash)], word, tag);
+        newest.a = key.a;
+        newest.b = key.b;
+        newest.size = key.size;
+        newest.tag = tag;
+        ++records_;
+        if (trial_ && records_ == sampleRecords) {
+            endTrial();
         }
-        return {0, 0, 0};
     }
 
     // Every front slot emptied: before its records move or are taken.
@@ -439,7 +467,7 @@ class BasicWordPartition {
             prefixPiece_ = std::move(ranges);
         }
         forEachRecord(sample, [&](char* record, std::string_view word) {
-            put(pieces_[pieceOf(word, hash_(word))], word, tagOf(record));
+            put(pieces_[pieceOf(word, hashOf(word))], word, tagOf(record));
         });
     }
 

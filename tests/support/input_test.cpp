@@ -417,6 +417,41 @@ TEST(InputRestOfLine, MixesWithWordsAndSpansChunks)
     }
 }
 
+// Lines of every length from 0 to 40, on each side of the 16 bytes that
+// are tested at once before memchr takes over, each of bytes near a line
+// feed (0x0B, 0x8A, 0x09, 0x01), with LF and CR LF ends and with no line
+// feed after the last, against a plain split.
+TEST(InputRestOfLine, LinesOfEveryLengthAroundTheFirstSixteenBytes)
+{
+    constexpr std::string_view nearFeeds = "\x0b\x8a\x0bx\x01\x09";
+    std::vector<std::string> lines;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string line;
+        for (std::size_t at = 0; at < length; ++at) {
+            line += nearFeeds[(at + length) % nearFeeds.size()];
+        }
+        lines.push_back(line);
+    }
+    for (const std::string_view end : {"\n"sv, "\r\n"sv}) {
+        std::string bytes;
+        for (const std::string& line : lines) {
+            bytes += line;
+            bytes += end;
+        }
+        bytes += lines.back(); // the last line has no line feed
+        for (const Source& source : sources) {
+            SCOPED_TRACE(source.name);
+            withReader(source, bytes, [&](support::Input& input) {
+                for (const std::string& line : lines) {
+                    ASSERT_EQ(input.restOfLine(), line) << line.size();
+                }
+                EXPECT_EQ(input.restOfLine(), lines.back());
+                EXPECT_EQ(input.restOfLine(), "");
+            });
+        }
+    }
+}
+
 TEST(InputRestOfLine, EmptyInputInMemoryWithNoBytesAtAll)
 {
     support::Input input(std::string_view{});

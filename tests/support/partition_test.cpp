@@ -189,15 +189,14 @@ TEST(WordPartition, TheFrontTableTakesInRepeatsAndMissesAreStillFound)
 TEST(WordPartition, FrontSlotsTellApartWordsOnEachSideOfTheLengthTheyHold)
 {
     // One hash value, so that only what a slot holds of its word tells two
-    // words apart: two words of each length that differ in one byte
-    // (first, middle, last), in turn, each a record once and its repeats
-    // taken in. A word of frontLongest bytes is held whole; a longer one
-    // is compared with its record.
+    // words apart: two words of each length that differ in one byte (at
+    // every place, so that a byte that the key's loads leave out shows),
+    // in turn, each a record once and its repeats taken in. A word of
+    // frontLongest bytes is held whole; a longer one is compared with its
+    // record.
     constexpr std::size_t longest = Partition::frontLongest;
-    for (const std::size_t length :
-         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{7},
-          std::size_t{8}, std::size_t{9}, longest - 1, longest, longest + 1, longest + 2}) {
-        for (const std::size_t differing : {std::size_t{0}, length / 2, length - 1}) {
+    for (std::size_t length = 1; length <= longest + 2; ++length) {
+        for (std::size_t differing = 0; differing < length; ++differing) {
             support::BasicWordPartition<OneValue> words(0);
             const std::string first(length, 'a');
             std::string second = first;

@@ -170,6 +170,34 @@ TEST(WordHash, SeparatesWordsThatShareOneStdHashValue)
     EXPECT_EQ(ours.size(), words.size());
 }
 
+// The hash of a short word from its halves (what the word pieces hash
+// their short words with): two words of one length that differ in one
+// byte, at any place, or words of one byte repeated that differ only in
+// length, get different values, on each side of the lengths where the
+// loads change (3/4, 7/8, 16); and the value is fixed by the seed.
+TEST(WordHash, OfShortTellsWordsApartAtEveryPlaceAndLength)
+{
+    const support::WordHash hash(7);
+    const auto ofShort = [&](const support::WordHash& with, const std::string& word) {
+        return with.ofShort(word.size(), support::detail::shortHalves(word));
+    };
+    std::set<std::uint64_t> ofLengths;
+    for (std::size_t length = 0; length <= support::detail::shortest16; ++length) {
+        const std::string word = std::string("abcdefghijklmnop").substr(0, length);
+        std::set<std::uint64_t> values{ofShort(hash, word)};
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = word;
+            other[at] = 'z';
+            values.insert(ofShort(hash, other));
+        }
+        EXPECT_EQ(values.size(), length + 1) << length;
+        ofLengths.insert(ofShort(hash, std::string(length, 'q')));
+    }
+    EXPECT_EQ(ofLengths.size(), support::detail::shortest16 + 1);
+    EXPECT_EQ(ofShort(hash, "hello"), ofShort(support::WordHash(7), "hello"));
+    EXPECT_NE(ofShort(hash, "hello"), ofShort(support::WordHash(8), "hello"));
+}
+
 // The word comparison that settles a probe whose tags agree: words of every
 // length around its 4-, 8- and 16-byte loads, against one that differs in
 // one byte at each position, or in length only.

@@ -13,6 +13,7 @@
 // cannot know costs a call and a loop.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,41 @@ template <class Value>
 void store(char* bytes, Value value)
 {
     std::memcpy(bytes, &value, sizeof value);
+}
+
+// The longest word that two loads of 8 bytes hold whole.
+inline constexpr std::size_t shortest16 = 16;
+
+// A word of at most 16 bytes in two numbers: for a word of 4 bytes or
+// more, four loads of 4 bytes, from its start, from 4 bytes on (or its
+// last 4), from 8 bytes before its end (or its start) and from its last 4,
+// which overlap as they must to cover every byte of it; for a shorter word
+// its first, middle and last byte. With the length, they tell the word
+// apart from every other of that length. The loads' places are picked
+// without a branch on the length: words of mixed lengths made the branches
+// between loads of 8 and of 4 bytes mispredicted about every other word.
+struct Halves {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+};
+
+inline Halves shortHalves(std::string_view word)
+{
+    const char* const bytes = word.data();
+    const std::size_t size = word.size();
+    if (size >= 4) {
+        const std::size_t second = std::min<std::size_t>(4, size - 4);
+        const std::size_t third = size >= 8 ? size - 8 : 0;
+        return {load32(bytes) | (std::uint64_t{load32(bytes + second)} << 32U),
+                load32(bytes + third) | (std::uint64_t{load32(bytes + size - 4)} << 32U)};
+    }
+    if (size > 0) {
+        const auto byte = [&](std::size_t at) {
+            return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+        };
+        return {byte(0) | (byte(size / 2) << 8U) | (byte(size - 1) << 16U), 0};
+    }
+    return {};
 }
 
 // Copies `word` to `to`, writing no byte past to + word.size().
