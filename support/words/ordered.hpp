@@ -3,7 +3,9 @@
 // walk visits a record:
 //
 //     word of at most 15 bytes:  key, 128 bits: | bytes 0..14, zero-padded | length |
-//     longer words:              a WordStore, sorted by sortedByWord (sort.hpp)
+//     longer words:              views, sorted by sortedByWord (sort.hpp): of copies
+//                                in a WordStore, or of the words where they lie
+//                                when those outlast the sort (addLasting)
 //     the walk:                  the two sorted lists merged
 //
 // Keys compare as unsigned numbers exactly as their words compare
@@ -22,7 +24,9 @@
 // linesInByteOrder: the distinct words of word pieces (partition.hpp) as
 // lines in byte order. Pieces in byte order are each sorted on a thread of
 // their own, while their keys are in that core's cache, and their lines
-// laid end to end; pieces by hash are sorted as one. The count comes
+// laid end to end; pieces by hash are taken on threads too, and their
+// words sorted as one where they lie in the pieces' records, which stay
+// until every piece is taken, so that no word is copied. The count comes
 // first, so every piece's lines are held until the last piece is sorted:
 // over the piece's own records, which are no longer read once their words
 // are keys, and which always take more bytes than the lines.
@@ -30,6 +34,9 @@
 //     pieces in byte order: piece 0 ─thread─► keys ─sort─► lines 0 ┐  (over piece 0's records)
 //                           piece 1 ─thread─► keys ─sort─► lines 1 ├─► count, lines 0, 1, ...
 //                           ...                                    ┘
+//     pieces by hash:       piece 0 ─thread─► keys, views ┐
+//                           piece 1 ─thread─► keys, views ├─► all ─sort─► count, lines
+//                           ...                           ┘   (views into the records)
 #pragma once
 
 #include "support/threads.hpp"
@@ -84,17 +91,40 @@ class OrderedWords {
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
-            longIds_.push_back(static_cast<WordId>(long_.size()));
-            long_.add(word);
+            copies_.add(word);
+            long_.push_back(copies_[static_cast<WordId>(copies_.size() - 1)]);
         }
+    }
+
+    // Adds `word`, whose bytes stay where they are until inByteOrder has
+    // returned: a long word is then sorted where it lies, not copied.
+    void addLasting(std::string_view word)
+    {
+        if (word.size() <= longestKeyed) {
+            keys_.push_back(keyOf(word));
+        } else {
+            long_.push_back(word);
+        }
+    }
+
+    // The words of `other` added here too, `other` left empty.
+    void takeFrom(OrderedWords& other)
+    {
+        keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
+        long_.insert(long_.end(), other.long_.begin(), other.long_.end());
+        if (other.copies_.size() != 0) {
+            kept_.push_back(std::move(other.copies_));
+        }
+        other.clear();
     }
 
     // Empty again, the keys' room kept for the next words.
     void clear()
     {
         keys_.clear();
-        long_ = WordStore();
-        longIds_.clear();
+        long_.clear();
+        copies_ = WordStore();
+        kept_.clear();
     }
 
     [[nodiscard]] std::size_t size() const
@@ -110,9 +140,7 @@ class OrderedWords {
     {
         sortAll(keys_);
         // No sort at all where every word is keyed, the usual case.
-        const WordIdList sorted =
-            longIds_.empty() ? WordIdList{} : sortedByWord(long_, std::move(longIds_));
-        longIds_.clear();
+        const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_);
         std::array<char, 16> bytes{};
         std::size_t next = 0;
         for (const Key& key : keys_) {
@@ -252,8 +280,11 @@ class OrderedWords {
     }
 
     std::vector<Key> keys_;
-    WordStore long_;
-    WordIdList longIds_;
+    // The longer words, each where it lies: in copies_, in kept_ (the
+    // copies of words taken from others), or where addLasting found it.
+    std::vector<std::string_view> long_;
+    WordStore copies_;
+    std::vector<WordStore> kept_;
 };
 
 namespace detail {
@@ -328,27 +359,35 @@ class BytesOver {
 template <class Pieces, class Keep, class Count, class Lines>
 void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
 {
-    if (!words.inByteOrder()) {
-        // Room made at once for every distinct word, since fresh memory
-        // costs more than its first write and a list that grows is copied.
-        OrderedWords out;
-        out.reserve(words.records());
-        words.takePieces([&](std::string_view word, const auto& tag) {
-            if (keep(tag)) {
-                out.add(word);
-            }
-        });
-        count(out.size());
-        out.inByteOrder([&](std::string_view word) {
-            lines(word);
-            lines(std::string_view("\n"));
-        });
-        return;
-    }
     const unsigned helpers =
         helpersHere(std::min(words.pieces() - 1, words.records() / OrderedWords::recordsPerHelper),
                     OrderedWords::mostHelpers);
     std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
+    if (!words.inByteOrder()) {
+        // Pieces by hash: each thread gathers its pieces' words, the long
+        // ones as views of the records where they lie, which stay until
+        // every piece is taken; then all are sorted as one.
+        words.takePiecesOnThreads(
+            helpers,
+            [&](unsigned me, std::string_view word, const auto& tag) {
+                if (keep(tag)) {
+                    sorting[me].addLasting(word);
+                }
+            },
+            [](unsigned /*me*/, std::size_t /*piece*/, const auto& /*memory*/) {},
+            [&] {
+                OrderedWords& all = sorting[0];
+                for (std::size_t me = 1; me < sorting.size(); ++me) {
+                    all.takeFrom(sorting[me]);
+                }
+                count(all.size());
+                all.inByteOrder([&](std::string_view word) {
+                    lines(word);
+                    lines(std::string_view("\n"));
+                });
+            });
+        return;
+    }
     std::vector<std::vector<std::string_view>> texts(words.pieces());
     std::vector<std::size_t> counts(words.pieces());
     words.takePiecesOnThreads(
