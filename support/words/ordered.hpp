@@ -74,6 +74,9 @@ class OrderedWords {
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
+    // fetchAhead: how many long words ahead the walk in byte order
+    // fetches them.
+    static constexpr std::size_t fetchAhead = 16;
     // linesInByteOrder: a helper thread for every 2^14 records of the
     // pieces, so that a short input through a pipe (many pieces, few
     // words) starts none.
@@ -92,7 +95,7 @@ class OrderedWords {
             keys_.push_back(keyOf(word));
         } else {
             copies_.add(word);
-            long_.push_back(copies_[static_cast<WordId>(copies_.size() - 1)]);
+            addLong(copies_[static_cast<WordId>(copies_.size() - 1)]);
         }
     }
 
@@ -103,13 +106,17 @@ class OrderedWords {
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
-            long_.push_back(word);
+            addLong(word);
         }
     }
 
     // The words of `other` added here too, `other` left empty.
     void takeFrom(OrderedWords& other)
     {
+        if (!other.long_.empty()) {
+            shared_ = long_.empty() ? other.shared_
+                                    : std::min(other.shared_, sharedWith(other.long_.front()));
+        }
         keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
         long_.insert(long_.end(), other.long_.begin(), other.long_.end());
         if (other.copies_.size() != 0) {
@@ -123,6 +130,7 @@ class OrderedWords {
     {
         keys_.clear();
         long_.clear();
+        shared_ = 0;
         copies_ = WordStore();
         kept_.clear();
     }
@@ -140,22 +148,52 @@ class OrderedWords {
     {
         sortAll(keys_);
         // No sort at all where every word is keyed, the usual case.
-        const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_);
+        const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
+        // The long words in sorted order lie scattered, each fetched some
+        // steps ahead: first its view, then its bytes.
+        const auto longWord = [&](std::size_t at) {
+            if (at + 2 * fetchAhead < sorted.size()) {
+                __builtin_prefetch(&long_[sorted[at + 2 * fetchAhead]]);
+            }
+            if (at + fetchAhead < sorted.size()) {
+                __builtin_prefetch(long_[sorted[at + fetchAhead]].data());
+            }
+            return long_[sorted[at]];
+        };
         std::array<char, 16> bytes{};
         std::size_t next = 0;
         for (const Key& key : keys_) {
             const std::string_view word = wordOf(key, bytes);
             for (; next < sorted.size() && long_[sorted[next]] < word; ++next) {
-                visit(long_[sorted[next]]);
+                visit(longWord(next));
             }
             visit(word);
         }
         for (; next < sorted.size(); ++next) {
-            visit(long_[sorted[next]]);
+            visit(longWord(next));
         }
     }
 
   private:
+    // A long word kept, and the bytes that all long words share counted
+    // while this one is still in the cache, so that their sort need not
+    // fetch every word again to find them.
+    void addLong(std::string_view word)
+    {
+        shared_ = long_.empty() ? word.size() : sharedWith(word);
+        long_.push_back(word);
+    }
+
+    // The bytes that `word` and all the long words share from their start.
+    [[nodiscard]] std::size_t sharedWith(std::string_view word) const
+    {
+        const std::string_view model = long_.front();
+        const std::size_t most = std::min(shared_, word.size());
+        return static_cast<std::size_t>(
+            std::mismatch(model.begin(), model.begin() + std::ptrdiff_t(most), word.begin()).first -
+            model.begin());
+    }
+
     // hi: bytes 0..7, lo: bytes 8..14 and the length, each big-endian, so
     // that (hi, lo) compares as the word does.
     struct Key {
@@ -283,6 +321,7 @@ class OrderedWords {
     // The longer words, each where it lies: in copies_, in kept_ (the
     // copies of words taken from others), or where addLasting found it.
     std::vector<std::string_view> long_;
+    std::size_t shared_ = 0; // the bytes all of long_ share from their start
     WordStore copies_;
     std::vector<WordStore> kept_;
 };

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -151,20 +152,22 @@ class BasicWordSorter {
         return support::helpersFor(count / wordsPerThread, cores, mostHelpers);
     }
 
-    void sort()
+    // Sorts the words; `shared`, where the caller knows it, is how many
+    // bytes all of them share from their start (what sharedByAll finds).
+    void sort(std::optional<std::size_t> shared = std::nullopt)
     {
         // Written first in parts on several threads, which thus share the
         // page faults of fresh memory instead of one thread taking them all.
         keys_ = ZeroedArray<std::uint64_t>(ids_.size());
-        // Words that all share a prefix are keyed past the whole eight-byte
-        // steps of it at once. Finding it eight bytes at a time would take
-        // three passes over every word for each step, and on millions of
-        // long words each pass is a read of hundreds of megabytes.
         // A sort too small for a helper neither asks how many cores there
         // are nor goes through onThreads, which makes a list of outcomes.
         const unsigned helpers = support::helpersHere(ids_.size() / wordsPerThread, mostHelpers);
         const unsigned loaders = tricks_.keysOnThreads ? helpers : 0;
-        const std::size_t depth = sharedByAll(loaders) / 8 * 8;
+        // Words that all share a prefix are keyed past the whole eight-byte
+        // steps of it at once. Finding it eight bytes at a time would take
+        // three passes over every word for each step, and on millions of
+        // long words each pass is a read of hundreds of megabytes.
+        const std::size_t depth = (shared ? *shared : sharedByAll(loaders)) / 8 * 8;
         if (loaders == 0) {
             loadKeys(0, ids_.size(), depth);
         } else {
@@ -520,8 +523,13 @@ inline WordIdList sortedByWord(const WordStore& words, WordIdList ids, WordSortT
 }
 
 // The numbers of `words`, 0 to words.size() - 1, ordered by their words in
-// the same way: the words sorted where they lie, none copied.
-inline WordIdList sortedByWord(std::span<const std::string_view> words, WordSortTricks tricks = {})
+// the same way: the words sorted where they lie, none copied. `shared`,
+// where the caller knows it, is how many bytes all the words share from
+// their start, which the sort would otherwise find in a pass over them
+// all, a wait on memory at each scattered word.
+inline WordIdList sortedByWord(std::span<const std::string_view> words,
+                               std::optional<std::size_t> shared = std::nullopt,
+                               WordSortTricks tricks = {})
 {
     if (words.size() > std::numeric_limits<WordId>::max()) {
         throw std::length_error("more words than word numbers");
@@ -532,7 +540,7 @@ inline WordIdList sortedByWord(std::span<const std::string_view> words, WordSort
     }
     const detail::WordViews views{words};
     ZeroedArray<std::uint64_t> keys;
-    detail::BasicWordSorter<detail::WordViews>(views, ids, keys, tricks).sort();
+    detail::BasicWordSorter<detail::WordViews>(views, ids, keys, tricks).sort(shared);
     return ids;
 }
 
