@@ -110,19 +110,30 @@ class OrderedWords {
         }
     }
 
-    // The words of `other` added here too, `other` left empty.
-    void takeFrom(OrderedWords& other)
+    // The words of `others` added here too, each of them left empty; room
+    // made for all at once, since a list that grows is copied.
+    void takeFrom(std::span<OrderedWords> others)
     {
-        if (!other.long_.empty()) {
-            shared_ = long_.empty() ? other.shared_
-                                    : std::min(other.shared_, sharedWith(other.long_.front()));
+        std::size_t keys = keys_.size();
+        std::size_t longer = long_.size();
+        for (const OrderedWords& other : others) {
+            keys += other.keys_.size();
+            longer += other.long_.size();
         }
-        keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
-        long_.insert(long_.end(), other.long_.begin(), other.long_.end());
-        if (other.copies_.size() != 0) {
-            kept_.push_back(std::move(other.copies_));
+        keys_.reserve(keys);
+        long_.reserve(longer);
+        for (OrderedWords& other : others) {
+            if (!other.long_.empty()) {
+                shared_ = long_.empty() ? other.shared_
+                                        : std::min(other.shared_, sharedWith(other.long_.front()));
+            }
+            keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
+            long_.insert(long_.end(), other.long_.begin(), other.long_.end());
+            if (other.copies_.size() != 0) {
+                kept_.push_back(std::move(other.copies_));
+            }
+            other.clear();
         }
-        other.clear();
     }
 
     // Empty again, the keys' room kept for the next words.
@@ -187,11 +198,8 @@ class OrderedWords {
     // The bytes that `word` and all the long words share from their start.
     [[nodiscard]] std::size_t sharedWith(std::string_view word) const
     {
-        const std::string_view model = long_.front();
-        const std::size_t most = std::min(shared_, word.size());
-        return static_cast<std::size_t>(
-            std::mismatch(model.begin(), model.begin() + std::ptrdiff_t(most), word.begin()).first -
-            model.begin());
+        return detail::sharedBytes(long_.front().data(), word.data(),
+                                   std::min(shared_, word.size()));
     }
 
     // hi: bytes 0..7, lo: bytes 8..14 and the length, each big-endian, so
@@ -416,9 +424,7 @@ void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
             [](unsigned /*me*/, std::size_t /*piece*/, const auto& /*memory*/) {},
             [&] {
                 OrderedWords& all = sorting[0];
-                for (std::size_t me = 1; me < sorting.size(); ++me) {
-                    all.takeFrom(sorting[me]);
-                }
+                all.takeFrom(std::span(sorting).subspan(1));
                 count(all.size());
                 all.inByteOrder([&](std::string_view word) {
                     lines(word);

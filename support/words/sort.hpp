@@ -22,6 +22,7 @@
 #include "support/large_arrays.hpp"
 #include "support/radix.hpp"
 #include "support/threads.hpp"
+#include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 #include "support/words/store.hpp"
 #include "support/words/table.hpp"
@@ -74,6 +75,28 @@ inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
         bytes = __builtin_bswap64(bytes);
     }
     return bytes;
+}
+
+// How many bytes `a` and `b` have alike from their start, at most `most`
+// (both are at least that long): eight bytes at a time, the first that
+// differ found from the lowest byte of their difference, since a byte at a
+// time costs a long shared prefix a branch for each byte.
+inline std::size_t sharedBytes(const char* a, const char* b, std::size_t most)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= most; at += 8) {
+        const std::uint64_t differ = load64(a + at) ^ load64(b + at);
+        if (differ != 0) {
+            const auto zeros = std::endian::native == std::endian::little
+                                   ? std::countr_zero(differ)
+                                   : std::countl_zero(differ);
+            return at + static_cast<std::size_t>(zeros) / 8;
+        }
+    }
+    while (at < most && a[at] == b[at]) {
+        ++at;
+    }
+    return at;
 }
 
 // Words that lie where they were found, each a view: the sort's other
@@ -449,11 +472,7 @@ class BasicWordSorter {
         for (std::size_t i = first; i < last && shared >= 8; ++i) {
             fetchAhead(words_, std::span(ids_).first(last), i, ahead);
             const std::string_view word = words_[ids_[i]].substr(depth);
-            const std::size_t most = std::min(shared, word.size());
-            shared = static_cast<std::size_t>(
-                std::mismatch(model.begin(), model.begin() + std::ptrdiff_t(most), word.begin())
-                    .first -
-                model.begin());
+            shared = sharedBytes(model.data(), word.data(), std::min(shared, word.size()));
         }
         return shared;
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -216,8 +217,8 @@ TEST(OrderedWords, TakenFromOthersAsIfAddedHere)
             }
             expected.insert(expected.end(), words.begin(), words.end());
         }
+        each[0].takeFrom(std::span(each).subspan(1));
         for (std::size_t i = 1; i < each.size(); ++i) {
-            each[0].takeFrom(each[i]);
             EXPECT_EQ(each[i].size(), 0U);
         }
         EXPECT_EQ(each[0].size(), expected.size());

@@ -763,6 +763,28 @@ std::size_t sharedPrefix(const std::vector<std::string>& words)
     return shared;
 }
 
+// The bytes two words share, up to a bound: a difference at each place
+// around the eight-byte steps, in the high bit or the low, none, and a
+// bound that stops short of it.
+TEST(SortedByWord, SharedBytesAsAByteByByteScan)
+{
+    const std::string word(40, 'k');
+    for (const std::size_t differs : std::vector<std::size_t>{0, 1, 7, 8, 9, 15, 16, 31, 39}) {
+        for (const char other : {'l', '\xeb', 'j'}) {
+            std::string changed = word;
+            changed[differs] = other;
+            for (const std::size_t most : {std::size_t{0}, differs, differs + 1, word.size()}) {
+                EXPECT_EQ(support::detail::sharedBytes(word.data(), changed.data(), most),
+                          std::min(differs, most))
+                    << "differs at " << differs << ", at most " << most;
+            }
+        }
+    }
+    for (const std::size_t most : std::vector<std::size_t>{0, 7, 8, 13, 40}) {
+        EXPECT_EQ(support::detail::sharedBytes(word.data(), word.data(), most), most);
+    }
+}
+
 // Words sorted where they lie: the same order as std::sort, whether the
 // sort finds their shared prefix itself or is told it.
 TEST(SortedByWord, ViewsAgreeWithStdSort)
