@@ -1,28 +1,40 @@
 // Storage for the large arrays of the programs that keep millions of
 // items: words, their numbers, integers read, the tables that number words.
 //
-// Huge pages (MADV_HUGEPAGE) are asked for only on arrays of at most
-// 32 MB: a LargeVector of that size or less, and a ZeroedArray where the
-// caller says so (PageSize::huge: the word table's slots, probed at
-// random, while the table is at most 32 MB, table.hpp). A fresh huge page
-// is 2 MB that the system has kept free in one piece, and on a virtual
-// machine whose host takes back free memory (virtio-balloon's free page
-// reporting) those are the pieces handed back, so their first touch costs
-// the host's faults too, while 4 kB pages mostly come from memory still in
-// use. A few huge pages pay for themselves, in page faults and page-table
-// walks saved; a few hundred cost far more than they save. Even a few
-// cost more than they save where the machine's free memory has just gone
-// back to the host (right after another program let go of much, or after
-// some seconds idle): recent-users on 10^6 typical words took 0.27 s
-// there with its list of word numbers on huge pages beside its table's,
-// and 0.06 s with the list on the usual pages, where it now stays.
-// (Measured on
-// recent-users, one binary with each policy in interleaved runs, median
-// and system time, on bench/run's typical, distinct, short-words and
-// vocab-100k shapes at 10^6 and 10^7 words: advice everywhere, on tables
-// and word blocks, on tables of at most 32 MB, nowhere; and on power-pairs'
-// typical and coin-majority's equal shapes at 10^6, whose lists of
-// integers lost to their page faults without the advice.)
+// Huge pages (MADV_HUGEPAGE) are not asked for (askForHugePages): the
+// arrays that could have them (a LargeVector of 2 to 32 MB, a ZeroedArray
+// marked PageSize::huge, such as the word table's slots, table.hpp) lie in
+// the system's usual pages. A fresh huge page is 2 MB that the system has
+// kept free in one piece, and on a virtual machine whose host takes back
+// free memory (virtio-balloon's free page reporting) those are the pieces
+// handed back, so that their first touch costs the host's faults too,
+// while 4 kB pages mostly come from memory still in use. So the advice
+// pays only where the machine's free memory has not gone back to the host
+// (runs one right after another), by 1.1 to 1.4 times; right after another
+// program has let go of much memory, or after a few seconds idle, it costs
+// up to 4 to 6 times the whole run. Measured on bench's shapes, one binary
+// with the advice and the same one without it (or with huge pages turned
+// off for it, PR_SET_THP_DISABLE), in ms: the median of 3 to 5 runs in
+// turns right after the Python peer, and after 5 s idle; back to back,
+// hyperfine's median of 30 or more (8 at 10^7):
+//
+//                                  after Python    idle 5 s    back to back
+//                                  with / without  with / w/o  with / without
+//     coin-majority typical 10^6      50 / 10        60 / 10     7.4 / 9.3
+//     power-pairs typical 10^6       140 / 40       100 / 40      41 / 58
+//     recent-users long-words 10^6   320 / 70       320 / 80      54 / 71
+//     power-pairs typical 10^7       330 / 300      440 / 340    248 / 277
+//     recent-users typical 10^7      420 / 440      470 / 480    411 / 568
+//     store-difference, subject-tally, shared-languages, animal-eaters,
+//     recent-users typical 10^6:     within 10 ms either way
+//
+// Without the advice, every page's first touch is a fault of its own;
+// faulting them in at once (MADV_POPULATE_WRITE) gained 1 to 3 ms of
+// those figures, within their noise, and is not done. The trade-off, then:
+// runs back to back, as a benchmark makes them, are slower by up to 1.4
+// times, for one-off runs that are never 4 times slower. The switch stays,
+// for a machine whose free memory stays with it: measure all three
+// conditions there before turning it on.
 //
 // Memory from the system is cleared as each page is first touched, so
 // fresh memory is time: a table that its first use fills over its whole
@@ -45,13 +57,16 @@
 
 namespace support {
 
+// Whether arrays that huge pages would serve ask for them (see above).
+inline constexpr bool askForHugePages = false;
+
 template <class T>
 struct LargeArrays {
     using value_type = T;
 
     static constexpr std::size_t hugePage = std::size_t{1} << 21;
-    // The largest array in huge pages: a few of them pay, many cost more
-    // than they save (see above).
+    // The largest array in huge pages where they are asked for: a few of
+    // them pay, many cost more than they save.
     static constexpr std::size_t hugeArrayAtMost = std::size_t{1} << 25U;
 
     LargeArrays() = default;
@@ -77,7 +92,7 @@ struct LargeArrays {
         if (memory == nullptr) {
             throw std::bad_alloc();
         }
-        if (rounded <= hugeArrayAtMost) {
+        if (askForHugePages && rounded <= hugeArrayAtMost) {
             // Only advice: where huge pages are off, the memory works as it is.
             ::madvise(memory, rounded, MADV_HUGEPAGE);
         }
@@ -96,7 +111,8 @@ struct LargeArrays {
     friend bool operator==(const LargeArrays& /*a*/, const LargeArrays& /*b*/) = default;
 };
 
-// A vector whose storage, once large, lies in huge pages.
+// A vector whose storage, once large, is aligned to huge pages, and lies in
+// them where askForHugePages is on.
 template <class T>
 using LargeVector = std::vector<T, LargeArrays<T>>;
 
@@ -106,8 +122,8 @@ using LargeVector = std::vector<T, LargeArrays<T>>;
 enum class FirstTouch { asUsed, atOnce };
 
 // Which pages a large ZeroedArray lies in: the system's usual 4 kB ones, or
-// huge ones asked for (MADV_HUGEPAGE), for a table small enough that its
-// huge pages are few (see above).
+// huge ones asked for (MADV_HUGEPAGE) where askForHugePages is on, for a
+// table small enough that its huge pages are few (see above).
 enum class PageSize { usual, huge };
 
 // A fixed number of `T`s, a type whose all-zero bytes are a valid value,
@@ -146,7 +162,7 @@ class ZeroedArray {
         if (memory == MAP_FAILED) {
             throw std::bad_alloc();
         }
-        if (pages == PageSize::huge) {
+        if (askForHugePages && pages == PageSize::huge) {
             // Only advice: where huge pages are off, the memory works as it is.
             ::madvise(memory, bytes(), MADV_HUGEPAGE);
         }

@@ -8,7 +8,9 @@
 // in batches. And the ordered words (support/words/ordered.hpp) beside
 // theirs: the distinct words of a text collected and walked in byte order,
 // as keys that hold the short ones whole, or (plain) in a WordStore sorted
-// by sortedByWord and walked through their records. And the two together
+// by sortedByWord and walked through their records; the long ones left
+// where they lie in the text (lasting), or views of them sorted by the word
+// sort alone, which then finds their shared prefix itself (views). And the two together
 // as store-difference uses them (in-one-list/*): the words in one list made
 // into lines in byte order, from pieces by hash and one sort of all the
 // words (plain), or from pieces by leading bytes, each sorted and made into
@@ -110,6 +112,36 @@ std::size_t sortedAsKeys(const micro::Text& text, const std::vector<std::size_t>
     }
     std::size_t total = 0;
     ordered.inByteOrder([&](std::string_view word) { total += word.size(); });
+    return total;
+}
+
+// The same through the ordered words, each word added as lasting (it lies
+// in the text until the walk is over): the long ones sorted where they lie,
+// none copied, and the prefix they share counted as they come.
+std::size_t sortedWhereTheyLie(const micro::Text& text, const std::vector<std::size_t>& firsts)
+{
+    support::OrderedWords ordered;
+    for (const std::size_t at : firsts) {
+        ordered.addLasting(text.words[at]);
+    }
+    std::size_t total = 0;
+    ordered.inByteOrder([&](std::string_view word) { total += word.size(); });
+    return total;
+}
+
+// Views of the words sorted where they lie by the word sort alone, which
+// finds the prefix they share in a pass of its own over all of them.
+std::size_t sortedViews(const micro::Text& text, const std::vector<std::size_t>& firsts)
+{
+    std::vector<std::string_view> views;
+    views.reserve(firsts.size());
+    for (const std::size_t at : firsts) {
+        views.push_back(text.words[at]);
+    }
+    std::size_t total = 0;
+    for (const support::WordId id : support::sortedByWord(views)) {
+        total += views[id].size();
+    }
     return total;
 }
 
@@ -238,6 +270,8 @@ void micro::addPartitionBenchmarks()
             };
             add(orderedGroup, "plain", orderedBody(sortedInStore));
             add(orderedGroup, "keys", orderedBody(sortedAsKeys));
+            add(orderedGroup, "lasting", orderedBody(sortedWhereTheyLie));
+            add(orderedGroup, "views", orderedBody(sortedViews));
         }
     }
 }

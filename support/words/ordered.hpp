@@ -3,7 +3,9 @@
 // walk visits a record:
 //
 //     word of at most 15 bytes:  key, 128 bits: | bytes 0..14, zero-padded | length |
-//     longer words:              a WordStore, sorted by sortedByWord (sort.hpp)
+//     longer words:              views, sorted by sortedByWord (sort.hpp): of copies
+//                                in a WordStore, or of the words where they lie
+//                                when those outlast the sort (addLasting)
 //     the walk:                  the two sorted lists merged
 //
 // Keys compare as unsigned numbers exactly as their words compare
@@ -22,7 +24,9 @@
 // linesInByteOrder: the distinct words of word pieces (partition.hpp) as
 // lines in byte order. Pieces in byte order are each sorted on a thread of
 // their own, while their keys are in that core's cache, and their lines
-// laid end to end; pieces by hash are sorted as one. The count comes
+// laid end to end; pieces by hash are taken on threads too, and their
+// words sorted as one where they lie in the pieces' records, which stay
+// until every piece is taken, so that no word is copied. The count comes
 // first, so every piece's lines are held until the last piece is sorted:
 // over the piece's own records, which are no longer read once their words
 // are keys, and which always take more bytes than the lines.
@@ -30,6 +34,9 @@
 //     pieces in byte order: piece 0 ─thread─► keys ─sort─► lines 0 ┐  (over piece 0's records)
 //                           piece 1 ─thread─► keys ─sort─► lines 1 ├─► count, lines 0, 1, ...
 //                           ...                                    ┘
+//     pieces by hash:       piece 0 ─thread─► keys, views ┐
+//                           piece 1 ─thread─► keys, views ├─► all ─sort─► count, lines
+//                           ...                           ┘   (views into the records)
 #pragma once
 
 #include "support/threads.hpp"
@@ -67,6 +74,9 @@ class OrderedWords {
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
+    // fetchAhead: how many long words ahead the walk in byte order
+    // fetches them.
+    static constexpr std::size_t fetchAhead = 16;
     // linesInByteOrder: a helper thread for every 2^14 records of the
     // pieces, so that a short input through a pipe (many pieces, few
     // words) starts none.
@@ -84,8 +94,45 @@ class OrderedWords {
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
-            longIds_.push_back(static_cast<WordId>(long_.size()));
-            long_.add(word);
+            copies_.add(word);
+            addLong(copies_[static_cast<WordId>(copies_.size() - 1)]);
+        }
+    }
+
+    // Adds `word`, whose bytes stay where they are until inByteOrder has
+    // returned: a long word is then sorted where it lies, not copied.
+    void addLasting(std::string_view word)
+    {
+        if (word.size() <= longestKeyed) {
+            keys_.push_back(keyOf(word));
+        } else {
+            addLong(word);
+        }
+    }
+
+    // The words of `others` added here too, each of them left empty; room
+    // made for all at once, since a list that grows is copied.
+    void takeFrom(std::span<OrderedWords> others)
+    {
+        std::size_t keys = keys_.size();
+        std::size_t longer = long_.size();
+        for (const OrderedWords& other : others) {
+            keys += other.keys_.size();
+            longer += other.long_.size();
+        }
+        keys_.reserve(keys);
+        long_.reserve(longer);
+        for (OrderedWords& other : others) {
+            if (!other.long_.empty()) {
+                shared_ = long_.empty() ? other.shared_
+                                        : std::min(other.shared_, sharedWith(other.long_.front()));
+            }
+            keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
+            long_.insert(long_.end(), other.long_.begin(), other.long_.end());
+            if (other.copies_.size() != 0) {
+                kept_.push_back(std::move(other.copies_));
+            }
+            other.clear();
         }
     }
 
@@ -93,8 +140,10 @@ class OrderedWords {
     void clear()
     {
         keys_.clear();
-        long_ = WordStore();
-        longIds_.clear();
+        long_.clear();
+        shared_ = 0;
+        copies_ = WordStore();
+        kept_.clear();
     }
 
     [[nodiscard]] std::size_t size() const
@@ -110,24 +159,49 @@ class OrderedWords {
     {
         sortAll(keys_);
         // No sort at all where every word is keyed, the usual case.
-        const WordIdList sorted =
-            longIds_.empty() ? WordIdList{} : sortedByWord(long_, std::move(longIds_));
-        longIds_.clear();
+        const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
+        // The long words in sorted order lie scattered, each fetched some
+        // steps ahead: first its view, then its bytes.
+        const auto longWord = [&](std::size_t at) {
+            if (at + 2 * fetchAhead < sorted.size()) {
+                __builtin_prefetch(&long_[sorted[at + 2 * fetchAhead]]);
+            }
+            if (at + fetchAhead < sorted.size()) {
+                __builtin_prefetch(long_[sorted[at + fetchAhead]].data());
+            }
+            return long_[sorted[at]];
+        };
         std::array<char, 16> bytes{};
         std::size_t next = 0;
         for (const Key& key : keys_) {
             const std::string_view word = wordOf(key, bytes);
             for (; next < sorted.size() && long_[sorted[next]] < word; ++next) {
-                visit(long_[sorted[next]]);
+                visit(longWord(next));
             }
             visit(word);
         }
         for (; next < sorted.size(); ++next) {
-            visit(long_[sorted[next]]);
+            visit(longWord(next));
         }
     }
 
   private:
+    // A long word kept, and the bytes that all long words share counted
+    // while this one is still in the cache, so that their sort need not
+    // fetch every word again to find them.
+    void addLong(std::string_view word)
+    {
+        shared_ = long_.empty() ? word.size() : sharedWith(word);
+        long_.push_back(word);
+    }
+
+    // The bytes that `word` and all the long words share from their start.
+    [[nodiscard]] std::size_t sharedWith(std::string_view word) const
+    {
+        return detail::sharedBytes(long_.front().data(), word.data(),
+                                   std::min(shared_, word.size()));
+    }
+
     // hi: bytes 0..7, lo: bytes 8..14 and the length, each big-endian, so
     // that (hi, lo) compares as the word does.
     struct Key {
@@ -252,8 +326,12 @@ class OrderedWords {
     }
 
     std::vector<Key> keys_;
-    WordStore long_;
-    WordIdList longIds_;
+    // The longer words, each where it lies: in copies_, in kept_ (the
+    // copies of words taken from others), or where addLasting found it.
+    std::vector<std::string_view> long_;
+    std::size_t shared_ = 0; // the bytes all of long_ share from their start
+    WordStore copies_;
+    std::vector<WordStore> kept_;
 };
 
 namespace detail {
@@ -328,27 +406,33 @@ class BytesOver {
 template <class Pieces, class Keep, class Count, class Lines>
 void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
 {
-    if (!words.inByteOrder()) {
-        // Room made at once for every distinct word, since fresh memory
-        // costs more than its first write and a list that grows is copied.
-        OrderedWords out;
-        out.reserve(words.records());
-        words.takePieces([&](std::string_view word, const auto& tag) {
-            if (keep(tag)) {
-                out.add(word);
-            }
-        });
-        count(out.size());
-        out.inByteOrder([&](std::string_view word) {
-            lines(word);
-            lines(std::string_view("\n"));
-        });
-        return;
-    }
     const unsigned helpers =
         helpersHere(std::min(words.pieces() - 1, words.records() / OrderedWords::recordsPerHelper),
                     OrderedWords::mostHelpers);
     std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
+    if (!words.inByteOrder()) {
+        // Pieces by hash: each thread gathers its pieces' words, the long
+        // ones as views of the records where they lie, which stay until
+        // every piece is taken; then all are sorted as one.
+        words.takePiecesOnThreads(
+            helpers,
+            [&](unsigned me, std::string_view word, const auto& tag) {
+                if (keep(tag)) {
+                    sorting[me].addLasting(word);
+                }
+            },
+            [](unsigned /*me*/, std::size_t /*piece*/, const auto& /*memory*/) {},
+            [&] {
+                OrderedWords& all = sorting[0];
+                all.takeFrom(std::span(sorting).subspan(1));
+                count(all.size());
+                all.inByteOrder([&](std::string_view word) {
+                    lines(word);
+                    lines(std::string_view("\n"));
+                });
+            });
+        return;
+    }
     std::vector<std::vector<std::string_view>> texts(words.pieces());
     std::vector<std::size_t> counts(words.pieces());
     words.takePiecesOnThreads(

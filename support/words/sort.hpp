@@ -22,6 +22,7 @@
 #include "support/large_arrays.hpp"
 #include "support/radix.hpp"
 #include "support/threads.hpp"
+#include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 #include "support/words/store.hpp"
 #include "support/words/table.hpp"
@@ -34,7 +35,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -74,12 +77,70 @@ inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
     return bytes;
 }
 
+// How many bytes `a` and `b` have alike from their start, at most `most`
+// (both are at least that long): eight bytes at a time, the first that
+// differ found from the lowest byte of their difference, since a byte at a
+// time costs a long shared prefix a branch for each byte.
+inline std::size_t sharedBytes(const char* a, const char* b, std::size_t most)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= most; at += 8) {
+        const std::uint64_t differ = load64(a + at) ^ load64(b + at);
+        if (differ != 0) {
+            const auto zeros = std::endian::native == std::endian::little
+                                   ? std::countr_zero(differ)
+                                   : std::countl_zero(differ);
+            return at + static_cast<std::size_t>(zeros) / 8;
+        }
+    }
+    while (at < most && a[at] == b[at]) {
+        ++at;
+    }
+    return at;
+}
+
+// Words that lie where they were found, each a view: the sort's other
+// source beside a WordStore, for words that need not be copied to be
+// sorted (they outlast the sort where they are). Word `id` is views[id].
+struct WordViews {
+    std::span<const std::string_view> views;
+
+    std::string_view operator[](WordId id) const
+    {
+        return views[id];
+    }
+
+    void prefetchWhere(WordId id) const
+    {
+        __builtin_prefetch(&views[id]);
+    }
+
+    // The bytes from `at` on, `at` at most the word's length.
+    void prefetch(WordId id, std::size_t at = 0) const
+    {
+        __builtin_prefetch(views[id].data() + at);
+    }
+};
+
+inline void fetchAhead(const WordViews& words, std::span<const WordId> ids, std::size_t at,
+                       std::size_t ahead)
+{
+    if (at + 2 * ahead < ids.size()) {
+        words.prefetchWhere(ids[at + 2 * ahead]);
+    }
+    if (at + ahead < ids.size()) {
+        words.prefetch(ids[at + ahead]);
+    }
+}
+
 // Sorts ids[first, last) by their words: a radix sort on eight bytes at a
 // time, each read once from the word into `keys` beside its id, so that the
 // passes run over a dense array instead of chasing every word. A group whose
 // eight bytes are all alike (a long shared prefix) is seen in one pass and
 // skipped, so shared prefixes cost only the bytes that must be read.
-class WordSorter {
+// `Words` is a WordStore or WordViews: word `id` is words[id].
+template <class Words>
+class BasicWordSorter {
   public:
     // Tuning, in one place.
     // smallGroup: below it a group is sorted by comparison, which beats
@@ -101,8 +162,8 @@ class WordSorter {
     static_assert(lowBytesGroup <= std::numeric_limits<std::uint32_t>::max(),
                   "the LSD passes count a group in 32 bits");
 
-    WordSorter(const WordStore& words, WordIdList& ids, ZeroedArray<std::uint64_t>& keys,
-               WordSortTricks tricks = {})
+    BasicWordSorter(const Words& words, WordIdList& ids, ZeroedArray<std::uint64_t>& keys,
+                    WordSortTricks tricks = {})
         : words_(words), ids_(ids), keys_(keys), tricks_(tricks)
     {
     }
@@ -114,20 +175,22 @@ class WordSorter {
         return support::helpersFor(count / wordsPerThread, cores, mostHelpers);
     }
 
-    void sort()
+    // Sorts the words; `shared`, where the caller knows it, is how many
+    // bytes all of them share from their start (what sharedByAll finds).
+    void sort(std::optional<std::size_t> shared = std::nullopt)
     {
         // Written first in parts on several threads, which thus share the
         // page faults of fresh memory instead of one thread taking them all.
         keys_ = ZeroedArray<std::uint64_t>(ids_.size());
-        // Words that all share a prefix are keyed past the whole eight-byte
-        // steps of it at once. Finding it eight bytes at a time would take
-        // three passes over every word for each step, and on millions of
-        // long words each pass is a read of hundreds of megabytes.
-        const std::size_t depth = sharedAfter(0, ids_.size(), 0) / 8 * 8;
         // A sort too small for a helper neither asks how many cores there
         // are nor goes through onThreads, which makes a list of outcomes.
         const unsigned helpers = support::helpersHere(ids_.size() / wordsPerThread, mostHelpers);
         const unsigned loaders = tricks_.keysOnThreads ? helpers : 0;
+        // Words that all share a prefix are keyed past the whole eight-byte
+        // steps of it at once. Finding it eight bytes at a time would take
+        // three passes over every word for each step, and on millions of
+        // long words each pass is a read of hundreds of megabytes.
+        const std::size_t depth = (shared ? *shared : sharedByAll(loaders)) / 8 * 8;
         if (loaders == 0) {
             loadKeys(0, ids_.size(), depth);
         } else {
@@ -187,7 +250,7 @@ class WordSorter {
                   [](const Task& a, const Task& b) { return a.last - a.first > b.last - b.first; });
         std::atomic<std::size_t> next = 0;
         support::onThreads(helpers, [&](unsigned /*me*/) {
-            WordSorter sorter(words_, ids_, keys_, tricks_);
+            BasicWordSorter sorter(words_, ids_, keys_, tricks_);
             for (std::size_t at = next++; at < groups.size(); at = next++) {
                 sorter.tasks_.push_back(groups[at]);
                 sorter.finish();
@@ -377,16 +440,39 @@ class WordSorter {
         if (last - first < 2) {
             return 0;
         }
-        const std::string_view model = words_[ids_[first]].substr(depth);
+        return sharedWith(words_[ids_[first]].substr(depth), first + 1, last, depth);
+    }
+
+    // sharedAfter over all the words from their start, in parts on this
+    // thread and `helpers` more: every word's bytes are read from memory
+    // scattered, a wait at each, and where all share a long prefix each is
+    // read up to its end.
+    std::size_t sharedByAll(unsigned helpers)
+    {
+        if (helpers == 0 || ids_.size() < 2) {
+            return sharedAfter(0, ids_.size(), 0);
+        }
+        const std::string_view model = words_[ids_[0]];
+        const std::size_t part = ids_.size() / (helpers + 1) + 1;
+        std::vector<std::size_t> shared(std::size_t{helpers} + 1);
+        support::onThreads(helpers, [&](unsigned me) {
+            const std::size_t first = std::min(ids_.size(), me * part);
+            shared[me] = sharedWith(model, first, std::min(ids_.size(), first + part), 0);
+        });
+        return *std::min_element(shared.begin(), shared.end());
+    }
+
+    // How many bytes from `depth` on the words of ids_[first, last) have
+    // in common with `model`, or some number below 8 when one parts from
+    // it within eight bytes; model.size() for no words.
+    std::size_t sharedWith(std::string_view model, std::size_t first, std::size_t last,
+                           std::size_t depth)
+    {
         std::size_t shared = model.size();
-        for (std::size_t i = first + 1; i < last && shared >= 8; ++i) {
+        for (std::size_t i = first; i < last && shared >= 8; ++i) {
             fetchAhead(words_, std::span(ids_).first(last), i, ahead);
             const std::string_view word = words_[ids_[i]].substr(depth);
-            const std::size_t most = std::min(shared, word.size());
-            shared = static_cast<std::size_t>(
-                std::mismatch(model.begin(), model.begin() + std::ptrdiff_t(most), word.begin())
-                    .first -
-                model.begin());
+            shared = sharedBytes(model.data(), word.data(), std::min(shared, word.size()));
         }
         return shared;
     }
@@ -427,7 +513,7 @@ class WordSorter {
         WordId* ids;
     };
 
-    const WordStore& words_;
+    const Words& words_;
     WordIdList& ids_;
     ZeroedArray<std::uint64_t>& keys_;
     std::vector<Task> tasks_;
@@ -443,6 +529,8 @@ class WordSorter {
     WordSortTricks tricks_;
 };
 
+using WordSorter = BasicWordSorter<WordStore>;
+
 } // namespace detail
 
 // `ids` ordered by their words, byte-wise, as std::string_view orders them.
@@ -450,6 +538,28 @@ inline WordIdList sortedByWord(const WordStore& words, WordIdList ids, WordSortT
 {
     ZeroedArray<std::uint64_t> keys;
     detail::WordSorter(words, ids, keys, tricks).sort();
+    return ids;
+}
+
+// The numbers of `words`, 0 to words.size() - 1, ordered by their words in
+// the same way: the words sorted where they lie, none copied. `shared`,
+// where the caller knows it, is how many bytes all the words share from
+// their start, which the sort would otherwise find in a pass over them
+// all, a wait on memory at each scattered word.
+inline WordIdList sortedByWord(std::span<const std::string_view> words,
+                               std::optional<std::size_t> shared = std::nullopt,
+                               WordSortTricks tricks = {})
+{
+    if (words.size() > std::numeric_limits<WordId>::max()) {
+        throw std::length_error("more words than word numbers");
+    }
+    WordIdList ids(words.size());
+    for (std::size_t id = 0; id < ids.size(); ++id) {
+        ids[id] = static_cast<WordId>(id);
+    }
+    const detail::WordViews views{words};
+    ZeroedArray<std::uint64_t> keys;
+    detail::BasicWordSorter<detail::WordViews>(views, ids, keys, tricks).sort(shared);
     return ids;
 }
 

@@ -148,7 +148,8 @@ TEST(ZeroedArray, ZeroOnBothSidesOf2Mb)
     }
 }
 
-// Huge pages are asked for only where PageSize::huge says so, and only for
+// Huge pages are asked for only where the policy asks for them at all
+// (askForHugePages), then only where PageSize::huge says so, and only for
 // an array large enough to have pages of its own (2 MB and more).
 TEST(LargeArrays, HugePagesAskedForUpTo32MbAndNotPastIt)
 {
@@ -164,7 +165,7 @@ TEST(LargeArrays, HugePagesAskedForUpTo32MbAndNotPastIt)
         Allocator allocator;
         std::uint64_t* const array = allocator.allocate(each.count);
         array[each.count - 1] = 1;
-        EXPECT_EQ(askedForHugePages(array), each.huge);
+        EXPECT_EQ(askedForHugePages(array), support::askForHugePages && each.huge);
         allocator.deallocate(array, each.count);
     }
 }
@@ -178,7 +179,7 @@ TEST(ZeroedArray, HugePagesOnlyWhereAskedFor)
             const support::ZeroedArray<std::uint64_t> usual(size, touch);
             const support::ZeroedArray<std::uint64_t> huge(size, touch, support::PageSize::huge);
             EXPECT_EQ(askedForHugePages(usual.begin()), false);
-            EXPECT_EQ(askedForHugePages(huge.begin()), true);
+            EXPECT_EQ(askedForHugePages(huge.begin()), support::askForHugePages);
             EXPECT_EQ(huge[size - 1], 0U);
         }
     }

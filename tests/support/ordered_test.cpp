@@ -1,5 +1,6 @@
 // Words handed back in byte order against std::sort of std::string: short
-// words held whole in keys, longer ones in a store, and the two merged.
+// words held whole in keys, longer ones copied to a store or left where
+// they lie, and the two merged.
 
 #include "support/words/hash.hpp"
 #include "support/words/ordered.hpp"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,27 +154,107 @@ TEST(OrderedWords, AfterClearOnlyTheNewWords)
     expectSortedIn(ordered, randomWords(3000, 0, longest + 4, "abc", "", 7));
 }
 
+TEST(OrderedWords, LastingWordsBesideCopiedOnes)
+{
+    // Long words that share 60 bytes, with one that parts from them at a
+    // byte on either side of an eight-byte step, and one shorter than the
+    // prefix: first, among them or last, so that the prefix counted as
+    // they come falls at each place. Every other word is added as lasting.
+    const std::string prefix(60, 'p');
+    std::vector<std::string> words = randomWords(2000, 0, 8, "ab", prefix, 11);
+    for (const std::string& word : randomWords(500, 0, longest, "ab", "", 12)) {
+        words.push_back(word);
+    }
+    for (const std::size_t parts :
+         {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{16}, std::size_t{59}}) {
+        for (const std::size_t at : {std::size_t{0}, words.size() / 2, words.size()}) {
+            std::vector<std::string> all = words;
+            std::string odd = prefix + "tail";
+            odd[parts] = 'o';
+            all.insert(all.begin() + std::ptrdiff_t(at), odd);
+            all.insert(all.begin() + std::ptrdiff_t(at), std::string(longest + 1, 'p'));
+            support::OrderedWords ordered;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (i % 2 == 0) {
+                    ordered.addLasting(all[i]);
+                } else {
+                    ordered.add(std::string(all[i]));
+                }
+            }
+            std::sort(all.begin(), all.end());
+            EXPECT_EQ(walked(ordered), all) << "parting at " << parts << ", at " << at;
+        }
+    }
+}
+
+TEST(OrderedWords, TakenFromOthersAsIfAddedHere)
+{
+    // The words of several as one, each with long words of its own prefix
+    // or none: the prefix they share is the least of theirs and of where
+    // their first words part.
+    struct Case {
+        std::vector<std::string> prefixes; // one for each; "" adds short words only
+    };
+    const std::string p60(60, 'p');
+    const std::vector<Case> cases = {
+        {{p60, p60, p60}},
+        {{p60, p60.substr(0, 20) + "q" + p60, p60}},
+        {{"", p60, "", p60}},
+        {{p60, ""}},
+        {{p60.substr(0, 8) + "a" + p60, p60.substr(0, 7) + "a" + p60}},
+        {{"", ""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<support::OrderedWords> each(c.prefixes.size());
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < each.size(); ++i) {
+            const std::vector<std::string> words =
+                c.prefixes[i].empty()
+                    ? randomWords(300, 0, longest, "xyz", "", static_cast<unsigned>(20 + i))
+                    : randomWords(300, 0, 6, "xyz", c.prefixes[i], static_cast<unsigned>(20 + i));
+            for (const std::string& word : words) {
+                each[i].add(word);
+            }
+            expected.insert(expected.end(), words.begin(), words.end());
+        }
+        each[0].takeFrom(std::span(each).subspan(1));
+        for (std::size_t i = 1; i < each.size(); ++i) {
+            EXPECT_EQ(each[i].size(), 0U);
+        }
+        EXPECT_EQ(each[0].size(), expected.size());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(walked(each[0]), expected) << c.prefixes.size() << " lists";
+    }
+}
+
 TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
 {
-    // One piece; pieces by hash, sorted together; pieces by leading bytes
-    // past the sample, each sorted on its own, on helper threads. Only the
-    // words kept come.
+    // One piece; pieces by hash, sorted together, on this thread alone or
+    // with helpers; pieces by leading bytes past the sample, each sorted on
+    // its own, on helper threads; and pieces by leading bytes that crowd
+    // (long words that share 60 bytes), which go by hash after all. Only
+    // the words kept come.
     using Partition = support::WordPartition;
     struct Case {
         unsigned bits;
         support::PieceOrder order;
         std::size_t words;
+        std::string prefix;
+        bool inByteOrder;
     };
     const std::size_t many = 3 * Partition::sampleRecords;
-    for (const auto& [bits, order, count] : {
-             Case{0, support::PieceOrder::byLeadingBytes, 3000},
-             Case{3, support::PieceOrder::byHash, many},
-             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many},
+    const std::string p60(60, 'p');
+    for (const auto& [bits, order, count, prefix, inByteOrder] : {
+             Case{0, support::PieceOrder::byLeadingBytes, 3000, "", true},
+             Case{3, support::PieceOrder::byHash, 3000, "", false},
+             Case{3, support::PieceOrder::byHash, many, "", false},
+             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, "", true},
+             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, p60, false},
          }) {
         Partition pieces(bits, order, support::WordHash(count));
         std::map<std::string, std::uint8_t> tags;
         const std::vector<std::string> words =
-            randomWords(count, 2, longest + 3, "abcdefghijklmnopqrstuvwxyz", "", bits);
+            randomWords(count, 2, longest + 3, "abcdefghijklmnopqrstuvwxyz", prefix, bits);
         for (std::size_t i = 0; i < words.size(); ++i) {
             const auto tag = static_cast<std::uint8_t>(i % 3 == 0 ? 2 : 1);
             pieces.add(words[i], tag);
@@ -186,7 +268,7 @@ TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
                 expected += word + "\n";
             }
         }
-        EXPECT_EQ(pieces.inByteOrder(), order == support::PieceOrder::byLeadingBytes);
+        ASSERT_EQ(pieces.inByteOrder(), inByteOrder) << bits << " bits";
         std::size_t gotCount = 0;
         std::string got;
         support::linesInByteOrder(

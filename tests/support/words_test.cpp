@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <optional>
 #include <random>
 #include <set>
 #include <span>
@@ -750,6 +751,108 @@ TEST(SortedByWord, TakesHelpersByItsThreshold)
     for (const Case& c : cases) {
         EXPECT_EQ(Sorter::helpersFor(c.words, c.cores), c.helpers)
             << c.words << " words, " << c.cores << " cores";
+    }
+}
+
+// The words of sortedByWord over views of `words`, with each set of
+// tricks, and told the prefix all share where `shared` is given.
+void expectViewsSortedAsStdSorts(const std::vector<std::string>& words,
+                                 std::optional<std::size_t> shared, const std::string& what)
+{
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    std::vector<std::string> expected = words;
+    std::sort(expected.begin(), expected.end());
+    for (const auto& [name, tricks] : sortTricks()) {
+        const support::WordIdList ids = support::sortedByWord(views, shared, tricks);
+        std::vector<std::string> got;
+        got.reserve(ids.size());
+        for (const support::WordId id : ids) {
+            got.emplace_back(views[id]);
+        }
+        ASSERT_EQ(got, expected) << what << ", " << name;
+    }
+}
+
+// How many bytes all of `words` share from their start (0 for none).
+std::size_t sharedPrefix(const std::vector<std::string>& words)
+{
+    if (words.empty()) {
+        return 0;
+    }
+    std::size_t shared = words.front().size();
+    for (const std::string& word : words) {
+        shared = static_cast<std::size_t>(
+            std::mismatch(word.begin(),
+                          word.begin() + std::ptrdiff_t(std::min(shared, word.size())),
+                          words.front().begin())
+                .first -
+            word.begin());
+    }
+    return shared;
+}
+
+// The bytes two words share, up to a bound: a difference at each place
+// around the eight-byte steps, in the high bit or the low, none, and a
+// bound that stops short of it.
+TEST(SortedByWord, SharedBytesAsAByteByByteScan)
+{
+    const std::string word(40, 'k');
+    for (const std::size_t differs : std::vector<std::size_t>{0, 1, 7, 8, 9, 15, 16, 31, 39}) {
+        for (const char other : {'l', '\xeb', 'j'}) {
+            std::string changed = word;
+            changed[differs] = other;
+            for (const std::size_t most : {std::size_t{0}, differs, differs + 1, word.size()}) {
+                EXPECT_EQ(support::detail::sharedBytes(word.data(), changed.data(), most),
+                          std::min(differs, most))
+                    << "differs at " << differs << ", at most " << most;
+            }
+        }
+    }
+    for (const std::size_t most : std::vector<std::size_t>{0, 7, 8, 13, 40}) {
+        EXPECT_EQ(support::detail::sharedBytes(word.data(), word.data(), most), most);
+    }
+}
+
+// Words sorted where they lie: the same order as std::sort, whether the
+// sort finds their shared prefix itself or is told it.
+TEST(SortedByWord, ViewsAgreeWithStdSort)
+{
+    for (const auto& [shape, words] : shapes()) {
+        expectViewsSortedAsStdSorts(words, std::nullopt, shape);
+        expectViewsSortedAsStdSorts(words, sharedPrefix(words), shape + ", prefix told");
+    }
+}
+
+// The pass that finds the shared prefix runs in parts on the helpers from
+// wordsPerThread words on: one word that parts from the rest early, in the
+// first part or the last, or at a byte on either side of an eight-byte
+// step, must bring the prefix down for all.
+TEST(SortedByWord, ViewsFindTheirSharedPrefixInParts)
+{
+    constexpr std::size_t per = support::detail::WordSorter::wordsPerThread;
+    const std::string prefix(60, 'p');
+    for (const std::size_t count : {per - 1, per + 1}) {
+        std::vector<std::string> words;
+        words.reserve(count);
+        for (const std::string& tail : randomWords(count, 8, "ab\0\xfe"s, 12)) {
+            words.push_back(prefix + tail);
+        }
+        struct Odd {
+            std::size_t at;    // where the odd word stands
+            std::size_t parts; // the byte where it parts from the prefix
+        };
+        for (const Odd odd : {Odd{0, 3}, Odd{count - 1, 3}, Odd{count / 2, 7}, Odd{count - 1, 8},
+                              Odd{count - 1, 59}}) {
+            std::vector<std::string> oddOut = words;
+            oddOut[odd.at][odd.parts] = 'o';
+            expectViewsSortedAsStdSorts(oddOut, std::nullopt,
+                                        std::to_string(count) + " words, one parting at byte " +
+                                            std::to_string(odd.parts) + " standing at " +
+                                            std::to_string(odd.at));
+        }
+        // Every word the same, one key across all the parts.
+        expectViewsSortedAsStdSorts(std::vector<std::string>(count, prefix), std::nullopt,
+                                    std::to_string(count) + " equal words");
     }
 }
 
