@@ -15,10 +15,10 @@ namespace support {
 // separator each), so that a long list never grows and copies itself.
 // Where the bytes left cannot be known (a pipe), the room is for no more
 // than 4 MB of them (two huge pages, a million numbers), and the list grows
-// beyond that as the numbers come. Either way it starts on huge pages,
-// without the hundreds of page faults of the small arrays it would pass
-// through, and a count far beyond what the input holds costs no more than
-// addresses, of which only the part written gets memory.
+// beyond that as the numbers come. Either way it starts large, without the
+// copies of the small arrays it would pass through, and a count far beyond
+// what the input holds costs no more than addresses, of which only the
+// part written gets memory.
 inline LargeVector<int> integerListFor(const Input& input, int count)
 {
     LargeVector<int> list;

@@ -13,7 +13,7 @@ namespace support {
 
 using WordId = std::uint32_t;
 
-// A list of word numbers, in huge pages once large.
+// A list of word numbers, its storage from large_arrays.hpp once large.
 using WordIdList = LargeVector<WordId>;
 
 } // namespace support

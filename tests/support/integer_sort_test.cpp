@@ -111,10 +111,11 @@ TEST(SortIntegers, AlreadySortedAndReversed)
     expectSortedLikeStdSort(values, "descending");
 }
 
-TEST(SortIntegers, ListsOnHugePages)
+TEST(SortIntegers, ListsStraightFromTheSystem)
 {
-    // Past 2 MB the list and the sort's second array lie on huge pages; after
-    // three passes the result is swapped back from the second array.
+    // Past 2 MB the list and the sort's second array come straight from the
+    // system (large_arrays.hpp); after three passes the result is swapped
+    // back from the second array.
     for (const int highest : {intMax, (1 << 21) - 1, 2000, 0}) {
         const std::vector<int> drawn = randomValues(600'000, 0, highest, 17);
         support::LargeVector<int> values(drawn.begin(), drawn.end());
