@@ -77,7 +77,18 @@ constexpr std::size_t longWordBytes = 64;
 constexpr unsigned mostHelpers = 7;
 constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 
-enum class Way { shortTable, oneTable, pieces };
+// Words of up to 16 bytes in a table like that of the short words, its
+// slots wider, where they average at most midShortWordBytes bytes with
+// their separators. Its slots are made first for checkMidAt words, since
+// most such inputs name far fewer users than they have words; where more
+// than mostNewMid of the first checkMidAt words were new, the words repeat
+// too seldom for the table to gain, and they go to the pieces before it
+// grows.
+constexpr std::size_t midShortWordBytes = 12;
+constexpr int checkMidAt = 1 << 15;
+constexpr std::size_t mostNewMid = std::size_t{checkMidAt} / 16 * 7;
+
+enum class Way { shortTable, midTable, oneTable, pieces };
 
 Way wayFor(int n, std::optional<std::size_t> bytes)
 {
@@ -87,6 +98,9 @@ Way wayFor(int n, std::optional<std::size_t> bytes)
     const std::size_t perWord = *bytes / static_cast<std::size_t>(n);
     if (perWord <= shortWordBytes) {
         return Way::shortTable;
+    }
+    if (perWord <= midShortWordBytes) {
+        return Way::midTable;
     }
     if (perWord >= longWordBytes || (n <= tableWordsAtMost && perWord >= midWordBytes)) {
         return Way::oneTable;
@@ -154,25 +168,39 @@ void inPieces(support::Input& input, support::Output& output, int n, const Hash&
 // position (last_seen.hpp), then put in order of those positions; where the
 // table gives up, what it holds and the words still to come go to the
 // pieces. The table holds at most `mostWords` words, and no more than the
-// count, since it is made at once for them all.
-template <class Hash>
+// count; it is made at once for `firstWords` of them. Where `checkAt` is
+// positive, the words after that many go to the pieces if more than
+// `mostNew` of them were new.
+template <std::size_t longest, class Hash>
 void inShortTable(support::Input& input, support::Output& output, int n, const Hash& hash,
                   std::size_t mostWords = shortTableWordsAtMost,
-                  unsigned helpersAtMost = mostHelpers)
+                  unsigned helpersAtMost = mostHelpers,
+                  std::size_t firstWords = shortTableWordsAtMost, int checkAt = 0,
+                  std::size_t mostNew = 0)
 {
     // The pieces are sized for the whole input, most of which is then
     // still to come.
     const unsigned pieceBits = Users<Hash>::pieceBitsFor(input.bytesLeftAtMost());
-    support::BasicShortWordsLast<Hash> seen(std::min(mostWords, static_cast<std::size_t>(n)), hash);
+    support::BasicShortWordsLast<Hash, longest> seen(
+        std::min(mostWords, static_cast<std::size_t>(n)), hash, firstWords);
+    const auto toPieces = [&](int from, std::optional<std::string_view> user) {
+        Users<Hash> users(pieceBits, hash);
+        seen.forEach([&](std::string_view word, LastPosition::Tag last) { users.add(word, last); });
+        if (user) {
+            users.add(*user, static_cast<LastPosition::Tag>(from));
+            ++from;
+        }
+        addWords(input, users, from, n);
+        writeFromPieces(output, users, n, helpersAtMost);
+    };
     for (int i = 0; i < n; ++i) {
+        if (i == checkAt && checkAt > 0 && seen.words() > mostNew) {
+            toPieces(i, std::nullopt);
+            return;
+        }
         const std::string_view user = input.word("word", i + 1);
         if (!seen.add(user, static_cast<LastPosition::Tag>(i))) {
-            Users<Hash> users(pieceBits, hash);
-            seen.forEach(
-                [&](std::string_view word, LastPosition::Tag last) { users.add(word, last); });
-            users.add(user, static_cast<LastPosition::Tag>(i));
-            addWords(input, users, i + 1, n);
-            writeFromPieces(output, users, n, helpersAtMost);
+            toPieces(i, user);
             return;
         }
     }
@@ -228,7 +256,11 @@ void run(support::Input& input, support::Output& output)
     const int n = input.count("the word count n", 0);
     switch (wayFor(n, input.bytesLeftAtMost())) {
     case Way::shortTable:
-        inShortTable(input, output, n, support::WordHash());
+        inShortTable<8>(input, output, n, support::WordHash());
+        break;
+    case Way::midTable:
+        inShortTable<16>(input, output, n, support::WordHash(), shortTableWordsAtMost, mostHelpers,
+                         checkMidAt, checkMidAt, mostNewMid);
         break;
     case Way::oneTable:
         inOneTable(input, output, n, support::WordHash());
