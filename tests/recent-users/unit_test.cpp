@@ -284,11 +284,12 @@ TEST(RecentUsers, WiderWordsThroughTheProgram)
 {
     // The program's own way for words of up to 16 bytes, from a file and
     // from a pipe (the one table): few users, which stay in the table, and
-    // as many as the words, which go to the pieces at the check, the
-    // longest words beside ones a byte too long, which go there at once.
-    std::vector<std::vector<std::string>> inputs = {wordsOf(8, 1000, 3 * checkMidAt),
-                                                    wordsOf(8, 4 * checkMidAt, 4 * checkMidAt),
-                                                    wordsOf(7, 1000, 3000)};
+    // half as many as the words, which go to the pieces at the check; and
+    // the longest words the table keeps, then one a byte too long, which
+    // sends it and the words after it there.
+    constexpr auto check = static_cast<std::size_t>(checkMidAt);
+    std::vector<std::vector<std::string>> inputs = {
+        wordsOf(8, 1000, 3 * check), wordsOf(8, 4 * check, 4 * check), wordsOf(7, 1000, 3000)};
     const std::vector<std::string> longest = wordsOf(16, 50, 100);
     inputs.back().insert(inputs.back().begin() + 1000, longest.begin(), longest.end());
     inputs.back().insert(inputs.back().begin() + 1500, std::string(17, 'z'));
