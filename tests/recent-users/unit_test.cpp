@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -167,8 +168,9 @@ void inShortTableWith(support::Input& input, support::Output& output)
 template <class Hash, int check, std::size_t mostNew>
 void inMidTableWith(support::Input& input, support::Output& output)
 {
+    constexpr std::array<Check, 1> checks = {{{.at = check, .mostNew = mostNew}}};
     inShortTable<16>(input, output, input.count("the word count n", 0), Hash(),
-                     shortTableWordsAtMost, mostHelpers, check, check, mostNew);
+                     shortTableWordsAtMost, mostHelpers, check, checks);
 }
 
 // `count` words of `length` bytes, `distinct` of them different where
@@ -283,13 +285,19 @@ TEST(RecentUsers, OnEachSideOfTheWiderTablesCheck)
 TEST(RecentUsers, WiderWordsThroughTheProgram)
 {
     // The program's own way for words of up to 16 bytes, from a file and
-    // from a pipe (the one table): few users, which stay in the table, and
-    // half as many as the words, which go to the pieces at the check; and
-    // the longest words the table keeps, then one a byte too long, which
-    // sends it and the words after it there.
-    constexpr auto check = static_cast<std::size_t>(checkMidAt);
-    std::vector<std::vector<std::string>> inputs = {
-        wordsOf(8, 1000, 3 * check), wordsOf(8, 4 * check, 4 * check), wordsOf(7, 1000, 3000)};
+    // from a pipe (the one table): few users, which stay in the table;
+    // nearly every word new, which goes to the pieces at the first check;
+    // each word twice in a row, half of them new, at the second; and the
+    // longest words the table keeps, then one a byte too long, which sends
+    // it and the words after it there.
+    constexpr auto check = static_cast<std::size_t>(midChecks.back().at);
+    std::vector<std::string> twice;
+    for (const std::string& word : wordsOf(8, 4 * check, 4 * check)) {
+        twice.insert(twice.end(), 2, word);
+    }
+    std::vector<std::vector<std::string>> inputs = {wordsOf(8, 1000, 3 * check),
+                                                    wordsOf(8, 4 * check, 4 * check), twice,
+                                                    wordsOf(7, 1000, 3000)};
     const std::vector<std::string> longest = wordsOf(16, 50, 100);
     inputs.back().insert(inputs.back().begin() + 1000, longest.begin(), longest.end());
     inputs.back().insert(inputs.back().begin() + 1500, std::string(17, 'z'));
