@@ -5,7 +5,7 @@
 // of positions holds, and with words that share one hash value; the one table on the same inputs;
 // and which way a count and size of input take, on each side of each limit.
 
-#include "recent-users.cpp"
+#include "recent-users.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include "support/in_memory.hpp"
 #include "support/words/partition.hpp"
