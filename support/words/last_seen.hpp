@@ -6,22 +6,26 @@
 //     add(word, position) ──► ring: | key | check | position | key | ...
 //                               its home slot fetched; the word lookAhead
 //                               words back then probed, its slot in cache
-//     slots_ (a power of two, made at once for the most words, so at most
-//             half full; linear probing)
-//     | key 64 | position 32 | check 32 | key | ... |   check == 0: empty
+//     slots_ (a power of two, made for the words it has room for, so at
+//             most half full; linear probing)
+//     | key 64 (or 128) | position 32 | check 32 | key | ... |   check == 0: empty
 //
 //     key:   a word of 4 to 8 bytes as its first and its last four bytes
 //            (overlapping where it is shorter than 8); of 1 to 3 bytes as
-//            its first, middle and last byte. With the size, that is the
-//            word.
+//            its first, middle and last byte; with keys of 16 bytes, a word
+//            of 9 to 16 as its first and its last eight. With the size,
+//            that is the word.
 //     check: the hash's top 24 bits, then the size plus one in 8 bits
 //
 // A slot's home is the top bits of the word's hash; a probe compares keys
 // and checks alone, so a repeat reads its home's cache line and no other.
-// The table is made once at its full size rather than doubled as the words
-// come: fresh memory is the larger cost here (each doubling faults in a
-// new table and lets the old one go: 7.5 MB of pages on the way to a
-// 4 MB table, against 4), and the caller bounds it by the count of words.
+// The table is not doubled as the words come: fresh memory is the larger
+// cost here (each doubling faults in a new table and lets the old one go:
+// 7.5 MB of pages on the way to a 4 MB table, against 4). It is made at
+// its full size, which the caller bounds by the count of words, or first
+// for fewer words and then, once they are there, at its full size: where
+// far fewer users than words are likely, that spares the pages of a table
+// most of which would stay empty.
 // The table refuses a word longer than `longest` bytes, and a word that
 // could make it hold more than its most distinct words: the caller then
 // takes the words seen so far out (forEach) and goes on another way.
