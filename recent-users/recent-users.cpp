@@ -17,6 +17,7 @@
 #include "support/words/table.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -77,7 +78,31 @@ constexpr std::size_t longWordBytes = 64;
 constexpr unsigned mostHelpers = 7;
 constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 
-enum class Way { shortTable, oneTable, pieces };
+// Words of up to 16 bytes in a table like that of the short words, its
+// slots wider, where they average at most midShortWordBytes bytes with
+// their separators. Its slots are made first for firstMidWords words, since
+// most such inputs name far fewer users than they have words. Where the
+// words repeat too seldom for the table to gain, they go to the pieces
+// before it grows: where more than seven in eight of the first 2^12 were
+// new, or more than seven in sixteen of the first 2^14 (a hundred thousand
+// users drawn unevenly have about two in five new there, and half of the
+// words new stays above it).
+constexpr std::size_t midShortWordBytes = 12;
+constexpr std::size_t firstMidWords = std::size_t{1} << 14U;
+
+// A look, once `at` words are read, at whether more than `mostNew` of them
+// were new.
+struct Check {
+    int at;
+    std::size_t mostNew;
+};
+constexpr std::array<Check, 2> midChecks = {{
+    {.at = 1 << 12, .mostNew = (std::size_t{1} << 12U) / 8 * 7},
+    {.at = 1 << 14, .mostNew = (std::size_t{1} << 14U) / 16 * 7},
+}};
+static_assert(midChecks.back().at <= int{firstMidWords}, "no check after the table grows");
+
+enum class Way { shortTable, midTable, oneTable, pieces };
 
 Way wayFor(int n, std::optional<std::size_t> bytes)
 {
@@ -87,6 +112,9 @@ Way wayFor(int n, std::optional<std::size_t> bytes)
     const std::size_t perWord = *bytes / static_cast<std::size_t>(n);
     if (perWord <= shortWordBytes) {
         return Way::shortTable;
+    }
+    if (perWord <= midShortWordBytes) {
+        return Way::midTable;
     }
     if (perWord >= longWordBytes || (n <= tableWordsAtMost && perWord >= midWordBytes)) {
         return Way::oneTable;
@@ -154,25 +182,42 @@ void inPieces(support::Input& input, support::Output& output, int n, const Hash&
 // position (last_seen.hpp), then put in order of those positions; where the
 // table gives up, what it holds and the words still to come go to the
 // pieces. The table holds at most `mostWords` words, and no more than the
-// count, since it is made at once for them all.
-template <class Hash>
+// count; it is made at once for `firstWords` of them. At each of the
+// `checks`, in order of their word counts, the table's words and those
+// still to come go to the pieces if too many of those read were new.
+template <std::size_t longest, class Hash>
 void inShortTable(support::Input& input, support::Output& output, int n, const Hash& hash,
                   std::size_t mostWords = shortTableWordsAtMost,
-                  unsigned helpersAtMost = mostHelpers)
+                  unsigned helpersAtMost = mostHelpers,
+                  std::size_t firstWords = shortTableWordsAtMost,
+                  std::span<const Check> checks = {})
 {
     // The pieces are sized for the whole input, most of which is then
     // still to come.
     const unsigned pieceBits = Users<Hash>::pieceBitsFor(input.bytesLeftAtMost());
-    support::BasicShortWordsLast<Hash> seen(std::min(mostWords, static_cast<std::size_t>(n)), hash);
+    support::BasicShortWordsLast<Hash, longest> seen(
+        std::min(mostWords, static_cast<std::size_t>(n)), hash, firstWords);
+    const auto toPieces = [&](int from, std::optional<std::string_view> user) {
+        Users<Hash> users(pieceBits, hash);
+        seen.forEach([&](std::string_view word, LastPosition::Tag last) { users.add(word, last); });
+        if (user) {
+            users.add(*user, static_cast<LastPosition::Tag>(from));
+            ++from;
+        }
+        addWords(input, users, from, n);
+        writeFromPieces(output, users, n, helpersAtMost);
+    };
     for (int i = 0; i < n; ++i) {
+        if (!checks.empty() && i == checks.front().at) {
+            if (seen.words() > checks.front().mostNew) {
+                toPieces(i, std::nullopt);
+                return;
+            }
+            checks = checks.subspan(1);
+        }
         const std::string_view user = input.word("word", i + 1);
         if (!seen.add(user, static_cast<LastPosition::Tag>(i))) {
-            Users<Hash> users(pieceBits, hash);
-            seen.forEach(
-                [&](std::string_view word, LastPosition::Tag last) { users.add(word, last); });
-            users.add(user, static_cast<LastPosition::Tag>(i));
-            addWords(input, users, i + 1, n);
-            writeFromPieces(output, users, n, helpersAtMost);
+            toPieces(i, user);
             return;
         }
     }
@@ -228,7 +273,11 @@ void run(support::Input& input, support::Output& output)
     const int n = input.count("the word count n", 0);
     switch (wayFor(n, input.bytesLeftAtMost())) {
     case Way::shortTable:
-        inShortTable(input, output, n, support::WordHash());
+        inShortTable<8>(input, output, n, support::WordHash());
+        break;
+    case Way::midTable:
+        inShortTable<16>(input, output, n, support::WordHash(), shortTableWordsAtMost, mostHelpers,
+                         firstMidWords, midChecks);
         break;
     case Way::oneTable:
         inOneTable(input, output, n, support::WordHash());

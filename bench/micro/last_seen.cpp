@@ -6,6 +6,8 @@
 // seven helper threads, each distinct word put at its last position.
 // Table: each occurrence probed in one table of the distinct words, made
 // at once for the most words, its home slot fetched a few words ahead.
+// On words of 3 to 12 bytes (last-seen/mid-words/*), the same with keys of
+// 16 bytes, the slots made first for 2^15 words and grown once.
 #include "harness.hpp"
 
 #include "support/threads.hpp"
@@ -34,19 +36,20 @@ struct LastPosition {
     }
 };
 
-// `count` words of four letters drawn at random from `distinct` of them,
-// as views into one text.
+// `count` words of `shortest` to `longest` letters drawn at random from
+// `distinct` of them, as views into one text.
 struct ShortWords {
     std::string bytes;
     std::vector<std::string_view> words;
 };
 
-ShortWords shortWords(std::size_t count, std::size_t distinct)
+ShortWords shortWords(std::size_t count, std::size_t distinct, std::size_t shortest = 4,
+                      std::size_t longest = 4)
 {
     std::mt19937_64 random(0x5EED4444U + distinct);
     std::vector<std::string> vocabulary(distinct);
     for (std::string& word : vocabulary) {
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = shortest + random() % (longest - shortest + 1); k > 0; --k) {
             word += static_cast<char>('A' + random() % 58);
         }
     }
@@ -60,7 +63,7 @@ ShortWords shortWords(std::size_t count, std::size_t distinct)
         text.bytes += '\n';
     }
     for (std::size_t i = 0; i < count; ++i) {
-        text.words.emplace_back(text.bytes.data() + starts[i], 4);
+        text.words.emplace_back(text.bytes.data() + starts[i], vocabulary[which[i]].size());
     }
     return text;
 }
@@ -90,10 +93,12 @@ std::size_t inPieces(const ShortWords& text, std::string& out)
     return out.size();
 }
 
+template <std::size_t longest = 8, std::size_t firstWords = std::size_t{1} << 17U>
 std::size_t inTable(const ShortWords& text, std::string& out)
 {
     const support::WordHash hash;
-    support::BasicShortWordsLast<support::WordHash> seen(std::size_t{1} << 17U, hash);
+    support::BasicShortWordsLast<support::WordHash, longest> seen(std::size_t{1} << 17U, hash,
+                                                                  firstWords);
     for (std::size_t i = 0; i < text.words.size(); ++i) {
         if (!seen.add(text.words[i], static_cast<std::uint32_t>(i))) {
             return 0;
@@ -113,23 +118,32 @@ void micro::addLastSeenBenchmarks()
     struct Size {
         std::size_t count;
         std::size_t distinct;
+        std::size_t shortest;
+        std::size_t longest;
         const char* name;
     };
-    for (const Size size :
-         std::array<Size, 2>{{{100'000, 10'000, "10^5"}, {1'000'000, 100'000, "10^6"}}}) {
-        const std::string group = std::string("last-seen/short-words/") + size.name;
-        const auto body = [=](auto way) {
-            return [=](benchmark::State& state) {
-                const ShortWords text = shortWords(size.count, size.distinct);
-                std::string out;
-                out.reserve(text.bytes.size());
-                for ([[maybe_unused]] auto _ : state) {
-                    benchmark::DoNotOptimize(way(text, out));
-                }
-                countItems(state, size.count);
-            };
+    const auto body = [](const Size size, auto way) {
+        return [=](benchmark::State& state) {
+            const ShortWords text =
+                shortWords(size.count, size.distinct, size.shortest, size.longest);
+            std::string out;
+            out.reserve(text.bytes.size());
+            for ([[maybe_unused]] auto _ : state) {
+                benchmark::DoNotOptimize(way(text, out));
+            }
+            countItems(state, size.count);
         };
-        add(group, "plain", body(inPieces));
-        add(group, "table", body(inTable));
+    };
+    for (const Size size : std::array<Size, 2>{
+             {{100'000, 10'000, 4, 4, "10^5"}, {1'000'000, 100'000, 4, 4, "10^6"}}}) {
+        const std::string group = std::string("last-seen/short-words/") + size.name;
+        add(group, "plain", body(size, inPieces));
+        add(group, "table", body(size, inTable<>));
+    }
+    for (const Size size : std::array<Size, 2>{{{1'000'000, 1'000, 3, 12, "10^6-1k-users"},
+                                                {1'000'000, 100'000, 3, 12, "10^6-100k-users"}}}) {
+        const std::string group = std::string("last-seen/mid-words/") + size.name;
+        add(group, "plain", body(size, inPieces));
+        add(group, "table", body(size, inTable<16, std::size_t{1} << 15U>));
     }
 }

@@ -5,7 +5,7 @@
 // of positions holds, and with words that share one hash value; the one table on the same inputs;
 // and which way a count and size of input take, on each side of each limit.
 
-#include "recent-users.cpp"
+#include "recent-users.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include "support/in_memory.hpp"
 #include "support/words/partition.hpp"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -127,10 +128,17 @@ TEST(RecentUsers, WhichWayTheWordsGo)
              Case{most + 1, std::nullopt, Way::pieces},
              // Short words, at any count: the table of short words.
              Case{1, shortWordBytes, Way::shortTable},
-             Case{1, shortWordBytes + 1, Way::pieces},
+             Case{1, shortWordBytes + 1, Way::midTable},
              Case{most + 1, shortWordBytes * many, Way::shortTable},
-             Case{most + 1, (shortWordBytes + 1) * many, Way::pieces},
+             Case{most + 1, (shortWordBytes + 1) * many, Way::midTable},
              Case{2'000'000'000, 12, Way::shortTable},
+             // Words of up to 16 bytes, mostly: the wider table, at any count.
+             Case{1, midShortWordBytes, Way::midTable},
+             Case{1, midShortWordBytes + 1, Way::pieces},
+             Case{most + 1, midShortWordBytes * many, Way::midTable},
+             Case{most + 1, ((midShortWordBytes + 1) * many) - 1, Way::midTable},
+             Case{most + 1, (midShortWordBytes + 1) * many, Way::pieces},
+             Case{2'000'000'000, 2'000'000'000ULL * 7, Way::midTable},
              // Words the one table fits: by their length, from one word on.
              Case{1, midWordBytes - 1, Way::pieces},
              Case{1, midWordBytes, Way::oneTable},
@@ -140,18 +148,29 @@ TEST(RecentUsers, WhichWayTheWordsGo)
              Case{most + 1, midWordBytes * many, Way::pieces},
              Case{most + 1, (longWordBytes * many) - 1, Way::pieces},
              Case{most + 1, longWordBytes * many, Way::oneTable},
-             Case{2'000'000'000, 2'000'000'000ULL * 7, Way::pieces},
+             Case{2'000'000'000, 2'000'000'000ULL * 13, Way::pieces},
          }) {
         EXPECT_EQ(wayFor(c.n, c.bytes), c.way) << c.n << " " << c.bytes.value_or(0);
     }
 }
 
-// The table of short words holding at most `most` words, its leftovers
-// taken on at most `helpers` helper threads.
-template <class Hash, std::size_t most, unsigned helpers = mostHelpers>
+// The table of short words of up to `longest` bytes holding at most `most`
+// words, its leftovers taken on at most `helpers` helper threads.
+template <std::size_t longest, class Hash, std::size_t most, unsigned helpers = mostHelpers>
 void inShortTableWith(support::Input& input, support::Output& output)
 {
-    inShortTable(input, output, input.count("the word count n", 0), Hash(), most, helpers);
+    inShortTable<longest>(input, output, input.count("the word count n", 0), Hash(), most, helpers);
+}
+
+// The wider table, its slots made first for `check` words, and its words
+// sent to the pieces where more than `mostNew` of the first `check` were
+// new.
+template <class Hash, int check, std::size_t mostNew>
+void inMidTableWith(support::Input& input, support::Output& output)
+{
+    constexpr std::array<Check, 1> checks = {{{.at = check, .mostNew = mostNew}}};
+    inShortTable<16>(input, output, input.count("the word count n", 0), Hash(),
+                     shortTableWordsAtMost, mostHelpers, check, checks);
 }
 
 // `count` words of `length` bytes, `distinct` of them different where
@@ -174,7 +193,8 @@ std::vector<std::string> wordsOf(std::size_t length, std::size_t distinct, std::
     return words;
 }
 
-TEST(RecentUsers, ShortWordsOnEachSideOfTheTablesLimits)
+template <std::size_t longest>
+void expectShortWordsOnEachSideOfTheTablesLimits()
 {
     // The table holds up to `most` distinct words of up to `longest` bytes;
     // one word more of either kind sends all to the pieces, at once or
@@ -182,7 +202,6 @@ TEST(RecentUsers, ShortWordsOnEachSideOfTheTablesLimits)
     // the same words written shorter, which differ from them only in
     // their leading bytes and their length.
     constexpr std::size_t most = 50;
-    constexpr std::size_t longest = support::BasicShortWordsLast<support::WordHash>::longest;
     struct Case {
         std::vector<std::string> words;
         const char* what;
@@ -214,12 +233,82 @@ TEST(RecentUsers, ShortWordsOnEachSideOfTheTablesLimits)
     lateLong.insert(lateLong.end(), {"aaaa", "abab", "q"});
     cases.push_back({lateLong, "a long word late"});
     for (const Case& c : cases) {
-        for (const support::Program way :
-             {inShortTableWith<support::WordHash, most>,
-              inShortTableWith<support::WordHash, most, 0>, inShortTableWith<OneValue, most>}) {
+        for (const support::Program way : {inShortTableWith<longest, support::WordHash, most>,
+                                           inShortTableWith<longest, support::WordHash, most, 0>,
+                                           inShortTableWith<longest, OneValue, most>}) {
             const support::Outcome outcome = support::runInMemory(way, inputOf(c.words));
             ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-            EXPECT_EQ(outcome.output, answerWithAMap(c.words)) << c.what;
+            EXPECT_EQ(outcome.output, answerWithAMap(c.words)) << c.what << " " << longest;
+        }
+    }
+}
+
+TEST(RecentUsers, ShortWordsOnEachSideOfTheTablesLimits)
+{
+    expectShortWordsOnEachSideOfTheTablesLimits<8>();
+    expectShortWordsOnEachSideOfTheTablesLimits<16>();
+}
+
+TEST(RecentUsers, OnEachSideOfTheWiderTablesCheck)
+{
+    // After `check` words, at most `mostNew` of them new keeps the table,
+    // and one more sends all to the pieces; with fewer words than the
+    // check, or as many, there is none. Each way the table has grown past
+    // its first slots or is about to.
+    constexpr int check = 64;
+    constexpr std::size_t mostNew = 40;
+    // Exactly `fresh` distinct words among the first `check` (the first
+    // of them again after them), then `count` words of which many are new.
+    const auto wordsWith = [](std::size_t fresh, std::size_t count) {
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(check); ++i) {
+            std::string word = "user-name-";
+            word += std::to_string(i < fresh ? i : 0);
+            words.push_back(word);
+        }
+        const std::vector<std::string> later = wordsOf(13, 200, count);
+        words.insert(words.end(), later.begin(), later.end());
+        return words;
+    };
+    for (const std::vector<std::string>& words :
+         {wordsWith(mostNew, 400), wordsWith(mostNew + 1, 400), wordsWith(check, 1),
+          wordsWith(check, 0), wordsOf(10, check - 1, check - 1)}) {
+        for (const support::Program way : {inMidTableWith<support::WordHash, check, mostNew>,
+                                           inMidTableWith<OneValue, check, mostNew>}) {
+            const support::Outcome outcome = support::runInMemory(way, inputOf(words));
+            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+            EXPECT_EQ(outcome.output, answerWithAMap(words)) << words.size();
+        }
+    }
+}
+
+TEST(RecentUsers, WiderWordsThroughTheProgram)
+{
+    // The program's own way for words of up to 16 bytes, from a file and
+    // from a pipe (the one table): few users, which stay in the table;
+    // nearly every word new, which goes to the pieces at the first check;
+    // each word twice in a row, half of them new, at the second; and the
+    // longest words the table keeps, then one a byte too long, which sends
+    // it and the words after it there.
+    constexpr auto check = static_cast<std::size_t>(midChecks.back().at);
+    std::vector<std::string> twice;
+    for (const std::string& word : wordsOf(8, 4 * check, 4 * check)) {
+        twice.insert(twice.end(), 2, word);
+    }
+    std::vector<std::vector<std::string>> inputs = {wordsOf(8, 1000, 3 * check),
+                                                    wordsOf(8, 4 * check, 4 * check), twice,
+                                                    wordsOf(7, 1000, 3000)};
+    const std::vector<std::string> longest = wordsOf(16, 50, 100);
+    inputs.back().insert(inputs.back().begin() + 1000, longest.begin(), longest.end());
+    inputs.back().insert(inputs.back().begin() + 1500, std::string(17, 'z'));
+    for (const std::vector<std::string>& words : inputs) {
+        const std::string input = inputOf(words);
+        ASSERT_EQ(wayFor(static_cast<int>(words.size()), input.size()), Way::midTable);
+        for (const bool pipe : {false, true}) {
+            const support::Outcome outcome =
+                pipe ? testfd::runFromPipe(run, input) : support::runInMemory(run, input);
+            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+            EXPECT_EQ(outcome.output, answerWithAMap(words)) << words.size() << " " << pipe;
         }
     }
 }
