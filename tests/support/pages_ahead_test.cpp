@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <set>
@@ -126,10 +127,11 @@ TEST(RegionsAhead, HowFarAheadGrowsWithTheBlocksCutFromAStrideToAhead)
     constexpr std::size_t share = RegionsAhead::share;
     constexpr std::size_t stride = RegionsAhead::stride;
     constexpr std::size_t ahead = RegionsAhead::ahead;
-    const struct {
+    struct Case {
         std::size_t cut;
         std::size_t ahead;
-    } cases[] = {
+    };
+    const std::array<Case, 8> cases = {{
         {0, stride},
         {share * stride - 1, stride},
         {share * stride, stride},
@@ -138,7 +140,7 @@ TEST(RegionsAhead, HowFarAheadGrowsWithTheBlocksCutFromAStrideToAhead)
         {share * ahead, ahead},
         {share * ahead + share, ahead},
         {std::size_t{1} << 40U, ahead},
-    };
+    }};
     for (const auto& c : cases) {
         EXPECT_EQ(RegionsAhead::aheadAfter(c.cut), c.ahead) << c.cut;
     }
