@@ -161,17 +161,28 @@ class PagesAhead {
 };
 
 // Blocks cut from regions (detail::BlockRegions), whose pages `pages` makes
-// ready up to `ahead` bytes past the last block cut, asked for a stride at
-// a time. (bench/micro/pair_join.cpp: join/*)
+// ready up to aheadAfter(bytes cut so far) past the last block cut, asked
+// for a stride at a time. (bench/micro/pair_join.cpp: join/*)
 class RegionsAhead {
   public:
     // Tuning, on animal-eaters' 10^7 pairs of short words, interleaved
     // runs: ahead 4 MB was slower, 16 MB and a stride of 512 kB or 2 MB no
     // faster beyond the noise. What is made ready and never written is at
-    // most `ahead` bytes a list, left at the end of its last region.
+    // most aheadAfter bytes a list, left at the end of its last region;
+    // with a full `ahead` from the start, that made 10^6 pairs slower than
+    // with no helper at all, so the distance grows with the blocks cut, a
+    // `share` of them.
     static constexpr std::size_t ahead = std::size_t{1} << 23U;
     static constexpr std::size_t stride = std::size_t{1} << 20U;
     static constexpr std::size_t startRegion = std::size_t{1} << 22U;
+    static constexpr std::size_t share = 8;
+
+    // How far past the last block cut its pages are asked for, once
+    // `cut` bytes of blocks are cut.
+    static constexpr std::size_t aheadAfter(std::size_t cut)
+    {
+        return std::clamp(cut / share, stride, ahead);
+    }
 
     explicit RegionsAhead(PagesAhead* pages = nullptr) : pages_(pages)
     {
@@ -189,8 +200,9 @@ class RegionsAhead {
             regionEnd_ = end;
             asked_ = static_cast<std::size_t>(end - at) >= startRegion ? at : end;
         }
+        cut_ += bytes;
         const std::size_t left = static_cast<std::size_t>(end - at) - bytes;
-        char* const wanted = at + bytes + std::min(ahead, left);
+        char* const wanted = at + bytes + std::min(aheadAfter(cut_), left);
         if (wanted >= asked_ + stride || (wanted == end && wanted > asked_)) {
             pages_->ask(asked_, wanted);
             asked_ = wanted;
@@ -208,6 +220,7 @@ class RegionsAhead {
     PagesAhead* pages_;
     char* regionEnd_ = nullptr;
     char* asked_ = nullptr; // the end of the pages asked for in this region
+    std::size_t cut_ = 0;   // the bytes of every block cut
 };
 
 } // namespace support

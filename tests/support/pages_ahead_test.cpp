@@ -2,8 +2,8 @@
 // in memory afterwards and no byte of it changed, a stop drops what is
 // still asked and a later ask starts again, a refusal by the system ends
 // the asking; the blocks cut ask for nothing
-// in regions below the first size that starts the helper and for the whole
-// of one at that size, then `ahead` bytes past the last block cut, asked
+// in regions below the first size that starts the helper, then as far past
+// the last block cut as a share of all cut (from a stride to `ahead`), asked
 // again only a stride later; and pairs joined over regions of that size
 // give what sets give.
 
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <set>
@@ -121,15 +122,40 @@ TEST(PagesAhead, ARefusalStopsTheAsking)
     ::munmap(shut, bytes);
 }
 
+TEST(RegionsAhead, HowFarAheadGrowsWithTheBlocksCutFromAStrideToAhead)
+{
+    constexpr std::size_t share = RegionsAhead::share;
+    constexpr std::size_t stride = RegionsAhead::stride;
+    constexpr std::size_t ahead = RegionsAhead::ahead;
+    struct Case {
+        std::size_t cut;
+        std::size_t ahead;
+    };
+    const std::array<Case, 8> cases = {{
+        {0, stride},
+        {share * stride - 1, stride},
+        {share * stride, stride},
+        {share * (stride + 1), stride + 1},
+        {share * ahead - 1, ahead - 1},
+        {share * ahead, ahead},
+        {share * ahead + share, ahead},
+        {std::size_t{1} << 40U, ahead},
+    }};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RegionsAhead::aheadAfter(c.cut), c.ahead) << c.cut;
+    }
+}
+
 TEST(RegionsAhead, BlocksAskForPagesFromTheFirstRegionLargeEnoughOn)
 {
     constexpr std::size_t block = std::size_t{1} << 16U;
     constexpr std::size_t firstRegion = support::detail::BlockRegions::firstRegion;
+    constexpr std::size_t stride = RegionsAhead::stride;
     static_assert(RegionsAhead::startRegion == 4 * firstRegion,
                   "the cases below take the third region as the first large enough");
-    static_assert(RegionsAhead::ahead == 2 * RegionsAhead::startRegion &&
-                      RegionsAhead::stride % block == 0,
-                  "and a region after it as the first longer than `ahead`");
+    static_assert(stride % block == 0 && RegionsAhead::aheadAfter(3 * firstRegion) == stride &&
+                      RegionsAhead::aheadAfter(15 * firstRegion) > stride,
+                  "and the cut before it as asking a stride ahead, before the fifth more");
     PagesAhead pages;
     RegionsAhead regions(&pages);
     const auto cut = [&](std::size_t blocks) {
@@ -142,24 +168,27 @@ TEST(RegionsAhead, BlocksAskForPagesFromTheFirstRegionLargeEnoughOn)
     // The regions of 1 and 2 MB: nothing asked.
     cut(3 * firstRegion / block);
     EXPECT_EQ(pages.asked(), 0U);
-    // The first block of the region of 4 MB asks for all of it, the rest
-    // of its blocks for nothing more; so in the region of 8 MB.
+    // The first block of the region of 4 MB asks for a stride past it,
+    // its last for all of it; so in the region of 8 MB.
     cut(1);
-    EXPECT_EQ(pages.asked(), 4 * firstRegion);
+    EXPECT_EQ(pages.asked(), block + stride);
     cut(4 * firstRegion / block - 1);
     EXPECT_EQ(pages.asked(), 4 * firstRegion);
     cut(8 * firstRegion / block);
     EXPECT_EQ(pages.asked(), 12 * firstRegion);
-    // In the region of 16 MB, the first block and `ahead` bytes past it;
-    // then nothing until the next block lies a stride further.
+    // In the region of 16 MB, the first block and a share of all cut past
+    // it; then nothing until the blocks cut since and the share they add
+    // reach a stride (at 64 kB and 8 kB a block, the fifteenth).
+    static_assert(RegionsAhead::share == 8 && stride == 16 * block);
     cut(1);
-    const std::size_t first = 12 * firstRegion + block + RegionsAhead::ahead;
+    const std::size_t first =
+        12 * firstRegion + block + RegionsAhead::aheadAfter(15 * firstRegion + block);
     EXPECT_EQ(pages.asked(), first);
-    cut(RegionsAhead::stride / block - 1);
+    cut(14);
     EXPECT_EQ(pages.asked(), first);
     cut(1);
-    EXPECT_EQ(pages.asked(), first + RegionsAhead::stride);
-    EXPECT_TRUE(readyWithin(pages, first + RegionsAhead::stride));
+    EXPECT_GE(pages.asked(), first + stride);
+    EXPECT_TRUE(readyWithin(pages, first + stride));
     pages.stop(); // before the regions go
 }
 
