@@ -234,16 +234,12 @@ void inOneTable(support::Input& input, support::Output& output, int n, const Has
 {
     // sorrend holds each word as its number in `names`, which keeps every
     // distinct word once. It grows as the words arrive, so a count that the
-    // input does not back up costs nothing before the input runs out. Its
-    // memory is the system's usual pages: more huge ones beside the
-    // table's cost far more than they save right after another program let
-    // go of much memory (large_arrays.hpp says why; typical and distinct
-    // words at 10^6, each way, alone and after such a run). The table is
-    // not made for the count at once, but doubles as the distinct words
-    // come: most words repeat, and a table made for them all is spread
-    // over eight times the pages its words need, each of them faulted in
-    // twice, read and then written (long-words at 10^6, 10^5 distinct:
-    // 2 MB against 16 MB).
+    // input does not back up costs nothing before the input runs out. The
+    // table is not made for the count at once, but doubles as the distinct
+    // words come: most words repeat, and a table made for them all is
+    // spread over eight times the pages its words need, each of them
+    // faulted in twice, read and then written (long-words at 10^6, 10^5
+    // distinct: 2 MB against 16 MB).
     support::BasicWordIds<Hash> names(hash);
     std::vector<support::WordId> sorrend;
     support::reserveFor(sorrend, input, n, 2);

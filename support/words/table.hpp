@@ -61,8 +61,9 @@ class BasicWordIds {
     //   slots, 32 MB), which bounds what too large a table costs where most
     //   words turn out to repeat (a table made for the whole count of
     //   recent-users' typical words at 10^7 took twice the memory and was
-    //   slower). hugeTableAtMost: the largest table in huge pages; a larger
-    //   one takes more fresh huge pages than they save (large_arrays.hpp).
+    //   slower). hugeTableAtMost: the largest table in huge pages where
+    //   they are asked for (large_arrays.hpp); a larger one takes more
+    //   fresh huge pages than they save.
     static constexpr std::size_t batch = 256;
     static constexpr std::size_t ahead = 16;
     static constexpr int probesAhead = 8;
