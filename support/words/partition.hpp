@@ -54,7 +54,8 @@
 //
 // Where the sample's words are short, pieceBytes of input hold more
 // records than a piece's table keeps in a core's own cache (pieceRecords),
-// so the pieces double, once for each time they would, up to mostPieceBits;
+// so the pieces double, once for each time they would, up to
+// mostDoubledBits;
 // a piece is crowded, below, by the share of a piece as first sized.
 //
 // A prefix can not be split, so where the sample puts more than
@@ -149,6 +150,11 @@ class BasicWordPartition {
     // core's own cache, so the pieces double until they do not.
     // (bench/micro/partition.cpp: pieces/*/leading-bytes)
     static constexpr std::size_t pieceRecords = std::size_t{1} << 16U;
+    // mostDoubledBits: the pieces double up to 2^5 at most, beyond which
+    // the more open blocks that the reader writes to cost more than the
+    // smaller tables save (four-byte words: 16 pieces to 32, 3% faster;
+    // 128 to 256, 20% slower).
+    static constexpr unsigned mostDoubledBits = 5;
     // frontWorth: the front table stays where, in its trial (the words
     // added until there are sampleRecords records), it took in at least
     // one word of this many.
@@ -501,7 +507,8 @@ class BasicWordPartition {
         }
         const std::size_t perPiece = pieceBytes * records / bytes; // records <= sampleRecords
         unsigned more = 0;
-        while (bits_ + more < mostPieceBits && perPiece > pieceRecords << more) {
+        while (bits_ + more < std::min(mostPieceBits, mostDoubledBits) && perPiece > pieceRecords
+                                                                                         << more) {
             ++more;
         }
         return more;

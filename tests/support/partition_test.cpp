@@ -477,7 +477,7 @@ TEST(WordPartition, ByLeadingBytesShortWordsTakeMorePieces)
     // pieceBytes of input hold pieceRecords words of 7 bytes and a
     // separator: words of 6 bytes double the pieces, of 7 do not; words of
     // 3 bytes hold just twice as many, of 2 more, which doubles them
-    // twice, but never beyond mostPieceBits. Words after one long prefix
+    // twice, but never beyond mostDoubledBits. Words after one long prefix
     // go by hash, in the pieces the short words made; words that share
     // one hash value, in pieces by leading bytes, are handed on each once.
     static_assert(Partition::pieceBytes == 8 * Partition::pieceRecords);
@@ -489,9 +489,11 @@ TEST(WordPartition, ByLeadingBytesShortWordsTakeMorePieces)
         bool byLeadingBytes;
     };
     constexpr unsigned most = Partition::mostPieceBits;
-    for (const Case& c : {Case{7, "", 3, 0, true}, Case{6, "", 3, 1, true}, Case{3, "", 3, 1, true},
-                          Case{2, "", 3, 2, true}, Case{6, "", most - 1, 1, true},
-                          Case{6, "", most, 0, true}, Case{6, "zzzzz", 3, 1, false}}) {
+    constexpr unsigned doubled = Partition::mostDoubledBits;
+    for (const Case& c :
+         {Case{7, "", 3, 0, true}, Case{6, "", 3, 1, true}, Case{3, "", 3, 1, true},
+          Case{2, "", 3, 2, true}, Case{6, "", doubled - 1, 1, true}, Case{6, "", doubled, 0, true},
+          Case{6, "", most, 0, true}, Case{6, "zzzzz", 3, 1, false}}) {
         const std::size_t count = 2 * sampleRecords;
         const auto added = wordsOfLength(count, c.length, c.prefix, c.bits);
         Partition words(c.bits, byLeadingBytes, support::WordHash(c.length));
