@@ -502,7 +502,7 @@ class BasicWordPartition {
     // pieceRecords of them.
     [[nodiscard]] unsigned morePieceBits(std::size_t records, std::size_t bytes) const
     {
-        if (records == 0) {
+        if (bytes == 0) { // no records: each has a separator at least
             return 0;
         }
         const std::size_t perPiece = pieceBytes * records / bytes; // records <= sampleRecords
