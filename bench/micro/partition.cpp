@@ -17,7 +17,9 @@
 // lines on a thread of its own (leading-bytes). And few distinct words,
 // every one a repeat (front/vocab-1k/*), where all but a thousand words
 // are found in the front table, whose slots hold the short words whole
-// and their tags, so that a repeat reads no record.
+// and their tags, so that a repeat reads no record. And words of four
+// bytes (pieces/short-words/*, in-one-list/short-words/*), for which the
+// sample of pieces by leading bytes doubles the pieces.
 #include "data.hpp"
 #include "harness.hpp"
 
@@ -183,6 +185,28 @@ micro::Text fewWords(std::size_t count)
     return text;
 }
 
+// `count` words of four letters or digits, most of them distinct: the
+// sample of pieces by leading bytes then doubles the pieces.
+micro::Text shortWords(std::size_t count)
+{
+    static constexpr std::string_view letters =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    micro::Random random(seed);
+    micro::Text text;
+    text.bytes.reserve(5 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int letter = 0; letter < 4; ++letter) {
+            text.bytes += letters[random.below(letters.size())];
+        }
+        text.bytes += '\n';
+    }
+    text.words.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        text.words.emplace_back(text.bytes.data() + 5 * i, 4);
+    }
+    return text;
+}
+
 // Where each distinct word of `text` first comes.
 std::vector<std::size_t> firstPlaces(const micro::Text& text)
 {
@@ -221,6 +245,32 @@ void micro::addPartitionBenchmarks()
         add(group, "pieces", body([bits](const Text& text) { return withPieces(text, bits); }));
         add(group, "leading-bytes", body([bits](const Text& text) {
                 return withPieces(text, bits, support::PieceOrder::byLeadingBytes);
+            }));
+    }
+    {
+        constexpr std::size_t count = 1'000'000;
+        const auto words = std::make_shared<micro::Text>();
+        const auto body = [=](auto find) {
+            return [=](benchmark::State& state) {
+                if (words->words.empty()) {
+                    *words = shortWords(count);
+                }
+                for ([[maybe_unused]] auto _ : state) {
+                    benchmark::DoNotOptimize(find(*words));
+                }
+                countItems(state, count);
+            };
+        };
+        const unsigned bits = support::WordPartition::pieceBitsFor(5 * count);
+        const std::string group = "pieces/short-words/" + std::to_string(count);
+        add(group, "plain", body([](const Text& text) { return withTable(text); }));
+        add(group, "pieces", body([bits](const Text& text) { return withPieces(text, bits); }));
+        add(group, "leading-bytes", body([bits](const Text& text) {
+                return withPieces(text, bits, support::PieceOrder::byLeadingBytes);
+            }));
+        add("in-one-list/short-words/" + std::to_string(count), "leading-bytes",
+            body([bits](const Text& text) {
+                return linesInOneList(text, bits, support::PieceOrder::byLeadingBytes);
             }));
     }
     for (const Shape shape : {Shape::typical, Shape::distinct, Shape::longPrefix}) {

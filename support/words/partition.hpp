@@ -52,6 +52,12 @@
 //     sample: prefix counts ──► 2^16 prefixes, each to one piece, the
 //             pieces' shares of the sample about equal
 //
+// Where the sample's words are short, pieceBytes of input hold more
+// records than a piece's table keeps in a core's own cache (pieceRecords),
+// so the pieces double, once for each time they would, up to
+// mostDoubledBits;
+// a piece is crowded, below, by the share of a piece as first sized.
+//
 // A prefix can not be split, so where the sample puts more than
 // crowdedShare times a piece's share into one piece (words that share long
 // prefixes), the pieces go by hash after all, and inByteOrder() says so.
@@ -138,6 +144,17 @@ class BasicWordPartition {
     // (bench/micro/partition.cpp: pieces/*/leading-bytes, in-one-list/*)
     static constexpr std::size_t sampleRecords = std::size_t{1} << 16U;
     static constexpr std::size_t crowdedShare = 4;
+    // pieceRecords: the records that a piece's pieceBytes of input aim at,
+    // words of 7 bytes and a separator; where the sample's words are
+    // shorter, each piece would hold more, and its table would outgrow a
+    // core's own cache, so the pieces double until they do not.
+    // (bench/micro/partition.cpp: pieces/*/leading-bytes)
+    static constexpr std::size_t pieceRecords = std::size_t{1} << 16U;
+    // mostDoubledBits: the pieces double up to 2^5 at most, beyond which
+    // the more open blocks that the reader writes to cost more than the
+    // smaller tables save (four-byte words: 16 pieces to 32, 3% faster;
+    // 128 to 256, 20% slower).
+    static constexpr unsigned mostDoubledBits = 5;
     // frontWorth: the front table stays where, in its trial (the words
     // added until there are sampleRecords records), it took in at least
     // one word of this many.
@@ -181,6 +198,8 @@ class BasicWordPartition {
     }
 
     // The number of pieces, which takePiecesOnThreads numbers from 0.
+    // Pieces by leading bytes may double when the sample is spread: their
+    // number is settled once inByteOrder() has been asked.
     [[nodiscard]] std::size_t pieces() const
     {
         return pieces_.size();
@@ -449,9 +468,16 @@ class BasicWordPartition {
         Piece sample = std::move(pieces_[0]);
         pieces_[0] = Piece{};
         std::vector<std::uint32_t> counts(prefixes);
+        std::size_t sampleBytes = 0; // the words' bytes and a separator each
         forEachRecord(sample, [&](const char* /*record*/, std::string_view word) {
             ++counts[prefixOf(word)];
+            sampleBytes += word.size() + 1;
         });
+        // A piece crowded as it was before the pieces doubled: the same
+        // records at most, so that short words keep their ranges.
+        const std::size_t piecesAsSized = pieces_.size();
+        bits_ += morePieceBits(sample.records, sampleBytes);
+        pieces_.resize(std::size_t{1} << bits_);
         const std::size_t total = std::max<std::size_t>(1, sample.records);
         std::vector<std::uint16_t> ranges(prefixes);
         std::vector<std::size_t> shares(pieces_.size());
@@ -462,13 +488,30 @@ class BasicWordPartition {
             shares[piece] += counts[prefix];
             before += counts[prefix];
         }
-        if (*std::max_element(shares.begin(), shares.end()) * pieces_.size() <=
+        if (*std::max_element(shares.begin(), shares.end()) * piecesAsSized <=
             crowdedShare * total) {
             prefixPiece_ = std::move(ranges);
         }
         forEachRecord(sample, [&](char* record, std::string_view word) {
             put(pieces_[pieceOf(word, hashOf(word))], word, tagOf(record));
         });
+    }
+
+    // The piece bits to add where `records` words of `bytes` bytes (each
+    // with its separator) say that pieceBytes of input hold more than
+    // pieceRecords of them.
+    [[nodiscard]] unsigned morePieceBits(std::size_t records, std::size_t bytes) const
+    {
+        if (bytes == 0) { // no records: each has a separator at least
+            return 0;
+        }
+        const std::size_t perPiece = pieceBytes * records / bytes; // records <= sampleRecords
+        unsigned more = 0;
+        while (bits_ + more < std::min(mostPieceBits, mostDoubledBits) && perPiece > pieceRecords
+                                                                                         << more) {
+            ++more;
+        }
+        return more;
     }
 
     template <class Visit>

@@ -316,6 +316,7 @@ TEST(WordPartition, TakenItIsEmptyAndTakesWordsAgain)
 template <class Hash>
 std::vector<Tagged> takenOnThreads(support::BasicWordPartition<Hash>& words, unsigned helpers)
 {
+    static_cast<void>(words.inByteOrder()); // settles the number of pieces
     std::vector<Tagged> pieces(words.pieces());
     std::vector<Tagged> open(std::size_t{helpers} + 1); // each thread's piece so far
     std::vector<int> done(words.pieces());
@@ -449,6 +450,64 @@ TEST(WordPartition, ByLeadingBytesACrowdedSampleGoesByHash)
         const Tagged expected = addAll(words, randomWords(4000, 4, std::string(300, 'p'), 8));
         EXPECT_EQ(words.inByteOrder(), bits == 0);
         EXPECT_EQ(taken(words), expected) << bits << " piece bits";
+    }
+}
+
+// `count` words of `length` bytes after `prefix`, drawn from 36 letters
+// and digits, so that the sample's records all have that length.
+std::vector<std::pair<std::string, std::uint8_t>>
+wordsOfLength(std::size_t count, std::size_t length, const std::string& prefix, std::uint32_t seed)
+{
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::vector<std::pair<std::string, std::uint8_t>> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string word = prefix;
+        while (word.size() < length) {
+            word += letters[pick(random)];
+        }
+        words.emplace_back(std::move(word), static_cast<std::uint8_t>(1 + i % 3 % 2));
+    }
+    return words;
+}
+
+TEST(WordPartition, ByLeadingBytesShortWordsTakeMorePieces)
+{
+    // pieceBytes of input hold pieceRecords words of 7 bytes and a
+    // separator: words of 6 bytes double the pieces, of 7 do not; words of
+    // 3 bytes hold just twice as many, of 2 more, which doubles them
+    // twice, but never beyond mostDoubledBits. Words after one long prefix
+    // go by hash, in the pieces the short words made; words that share
+    // one hash value, in pieces by leading bytes, are handed on each once.
+    static_assert(Partition::pieceBytes == 8 * Partition::pieceRecords);
+    struct Case {
+        std::size_t length;
+        std::string prefix;
+        unsigned bits;
+        unsigned more;
+        bool byLeadingBytes;
+    };
+    constexpr unsigned most = Partition::mostPieceBits;
+    constexpr unsigned doubled = Partition::mostDoubledBits;
+    for (const Case& c :
+         {Case{7, "", 3, 0, true}, Case{6, "", 3, 1, true}, Case{3, "", 3, 1, true},
+          Case{2, "", 3, 2, true}, Case{6, "", doubled - 1, 1, true}, Case{6, "", doubled, 0, true},
+          Case{6, "", most, 0, true}, Case{6, "zzzzz", 3, 1, false}}) {
+        const std::size_t count = 2 * sampleRecords;
+        const auto added = wordsOfLength(count, c.length, c.prefix, c.bits);
+        Partition words(c.bits, byLeadingBytes, support::WordHash(c.length));
+        const Tagged expected = addAll(words, added);
+        EXPECT_EQ(words.inByteOrder(), c.byLeadingBytes) << c.length;
+        EXPECT_EQ(words.pieces(), std::size_t{1} << (c.bits + c.more)) << c.length << " " << c.bits;
+        const std::vector<Tagged> pieces = takenOnThreads(words, 3);
+        EXPECT_EQ(together(pieces), expected) << c.length << " " << c.bits;
+        if (c.byLeadingBytes) {
+            EXPECT_TRUE(inByteOrder(pieces)) << c.length << " " << c.bits;
+        }
+        support::BasicWordPartition<OneValue> same(3, byLeadingBytes);
+        EXPECT_EQ(addAll(same, added), expected);
+        EXPECT_EQ(together(takenOnThreads(same, 2)), expected) << c.length << " one value";
     }
 }
 
