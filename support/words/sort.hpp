@@ -122,17 +122,6 @@ struct WordViews {
     }
 };
 
-inline void fetchAhead(const WordViews& words, std::span<const WordId> ids, std::size_t at,
-                       std::size_t ahead)
-{
-    if (at + 2 * ahead < ids.size()) {
-        words.prefetchWhere(ids[at + 2 * ahead]);
-    }
-    if (at + ahead < ids.size()) {
-        words.prefetch(ids[at + ahead]);
-    }
-}
-
 // Sorts ids[first, last) by their words: a radix sort on eight bytes at a
 // time, each read once from the word into `keys` beside its id, so that the
 // passes run over a dense array instead of chasing every word. A group whose

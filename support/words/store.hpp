@@ -299,9 +299,10 @@ namespace detail {
 // ids[at + ahead], whose place a step `ahead` earlier asked for, and for the
 // place of ids[at + 2 * ahead]. Words met in an order of their own then
 // arrive while the ones before them are taken, instead of a wait on memory
-// at every word.
-inline void fetchAhead(const WordStore& words, std::span<const WordId> ids, std::size_t at,
-                       std::size_t ahead)
+// at every word. `Words` is a WordStore, or any words by number with its
+// prefetchWhere(id) and prefetch(id) (sort.hpp's WordViews).
+template <class Words>
+void fetchAhead(const Words& words, std::span<const WordId> ids, std::size_t at, std::size_t ahead)
 {
     if (at + 2 * ahead < ids.size()) {
         words.prefetchWhere(ids[at + 2 * ahead]);
