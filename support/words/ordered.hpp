@@ -161,7 +161,10 @@ class OrderedWords {
         // No sort at all where every word is keyed, the usual case.
         const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
         // The long words in sorted order lie scattered, each fetched some
-        // steps ahead: first its view, then its bytes.
+        // steps ahead: first its view, then its bytes (store-difference
+        // long-prefix at 10^7, with and without). Written out here rather
+        // than through detail::fetchAhead over WordViews, which measured
+        // nearer no fetch at all than this.
         const auto longWord = [&](std::size_t at) {
             if (at + 2 * fetchAhead < sorted.size()) {
                 __builtin_prefetch(&long_[sorted[at + 2 * fetchAhead]]);
