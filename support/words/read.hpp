@@ -12,7 +12,6 @@
 #pragma once
 
 #include "support/input.hpp"
-#include "support/large_arrays.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 #include "support/words/table.hpp"
@@ -20,7 +19,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -32,8 +30,7 @@ namespace support {
 // reads again, and numbered in batches: their bytes are copied here until a
 // batch is full, and their numbers are handed to `take`, as a span, in the
 // order the words came. A batch holds whole groups of `groupSize` words, so
-// that no group is split between two calls. The readers below use it; a
-// program that numbers only some of the words it reads uses it directly.
+// that no group is split between two calls.
 template <class Table, class Take>
 class WordBatch {
   public:
@@ -96,66 +93,6 @@ class WordBatch {
     std::vector<std::string_view> views_; // the words of the batch, in bytes_
     std::vector<WordId> ids_;             // as many as the largest batch yet
 };
-
-namespace detail {
-
-// Numbers the next `count` groups of words from `input` in batches, each
-// batch's numbers handed to `take` as one span of whole groups. A word that
-// is missing is bad input naming it as `field` i `tail`.
-template <class Table, class Take>
-void readWordBatches(Input& input, Table& words, std::int64_t count,
-                     std::initializer_list<std::string_view> fields, std::string_view tail,
-                     Take take)
-{
-    // Every word but the last takes a byte of its own and one of whitespace.
-    reserveFor(words, input, count * std::ssize(fields), 2);
-    WordBatch batch(words, fields.size(), std::move(take));
-    for (std::int64_t group = 1; group <= count; ++group) {
-        for (const std::string_view field : fields) {
-            batch.add(input.word(field, group, tail));
-        }
-    }
-    batch.number();
-}
-
-} // namespace detail
-
-// The next `count` groups of words from `input` (none when `count` is 0 or
-// less), each group one word for each of `fields`, all numbered in `words`;
-// each group's numbers are handed to `take` as a span, in field order, as
-// the groups come. A word that is missing is bad input naming it as `field`
-// i `tail` ("word 3 of the first list"). The words are numbered in batches,
-// for the speed that gives.
-template <class Table, class Take>
-void readWordGroups(Input& input, Table& words, std::int64_t count,
-                    std::initializer_list<std::string_view> fields, std::string_view tail,
-                    Take take)
-{
-    const std::size_t groupSize = fields.size();
-    detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> ids) {
-        for (std::size_t group = 0; group < ids.size(); group += groupSize) {
-            take(ids.subspan(group, groupSize));
-        }
-    });
-}
-
-// The next `count` groups of words from `input`, as readWordGroups reads
-// them, as one list of numbers: group i's word for field f is at
-// i * fields.size() + f. `List` is a vector of WordIds: a WordIdList, or a
-// std::vector for a caller that wants the system's usual pages
-// (large_arrays.hpp).
-template <class List = WordIdList, class Table>
-List readWords(Input& input, Table& words, std::int64_t count,
-               std::initializer_list<std::string_view> fields, std::string_view tail = {})
-{
-    List ids;
-    // Every word but the last takes a byte of its own and one of whitespace.
-    reserveFor(ids, input, count * std::ssize(fields), 2);
-    detail::readWordBatches(input, words, count, fields, tail, [&](std::span<const WordId> batch) {
-        ids.insert(ids.end(), batch.begin(), batch.end());
-    });
-    return ids;
-}
 
 // The next `lines` lines of integer and name (none when `lines` is 0 or
 // less), each handed to `take(integer, name)` as it is read: for line i, the

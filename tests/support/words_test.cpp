@@ -856,86 +856,50 @@ TEST(SortedByWord, ViewsFindTheirSharedPrefixInParts)
     }
 }
 
-// Words read in batches get the numbers that one word at a time would get,
-// across batch boundaries, and a missing word is named as its field.
-TEST(ReadWords, NumbersAsInternDoesAndNamesTheMissingWord)
-{
-    const std::vector<std::string> words = readableWords(301, 4, "ab", 6);
-    const std::string text = inputOf(words, '\n');
-    support::WordIds expected;
-    std::vector<support::WordId> expectedIds;
-    expectedIds.reserve(words.size());
-    for (const std::string& word : words) {
-        expectedIds.push_back(expected.intern(word));
-    }
-    support::Input input(text);
-    support::WordIds got;
-    const support::WordIdList ids = support::readWords(input, got, 150, {"x", "y"});
-    ASSERT_EQ(ids.size(), 300U);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        ASSERT_EQ(ids[i], expectedIds[i]) << "word " << i;
-        ASSERT_EQ(got[ids[i]], expected[expectedIds[i]]) << "word " << i;
-    }
-    EXPECT_EQ(input.wordOrEmpty(), words[300]); // nothing more was taken
+// The words read from `text` and added to a WordBatch in groups of
+// `groupSize`, numbered in `got`: every number in the order handed over,
+// and the size of each span handed over.
+struct Batched {
+    std::vector<support::WordId> ids;
+    std::vector<std::size_t> spans;
+};
 
-    struct Missing {
-        std::string text;
-        std::int64_t count;
-        std::string message;
-    };
-    const std::vector<Missing> cases = {
-        {"a b c", 2, "input ended before the food of pair 2"},
-        {"a b", 2, "input ended before the animal of pair 2"},
-        {"", 1, "input ended before the animal of pair 1"},
-    };
-    for (const Missing& c : cases) {
-        support::Input short_(c.text);
-        support::WordIds ids2;
-        try {
-            (void)support::readWords(short_, ids2, c.count,
-                                     {"the animal of pair", "the food of pair"});
-            ADD_FAILURE() << "no refusal for " << c.text;
-        } catch (const support::BadInput& problem) {
-            EXPECT_EQ(problem.what(), c.message);
-        }
+Batched numberedInBatches(const std::string& text, std::size_t words, std::size_t groupSize,
+                          support::WordIds& got)
+{
+    Batched batched;
+    support::Input input(text);
+    support::WordBatch batch(got, groupSize, [&](std::span<const support::WordId> ids) {
+        batched.ids.insert(batched.ids.end(), ids.begin(), ids.end());
+        batched.spans.push_back(ids.size());
+    });
+    for (std::size_t i = 0; i < words; ++i) {
+        batch.add(input.word("word"));
     }
-    support::Input none("a b");
-    support::WordIds ids3;
-    EXPECT_TRUE(support::readWords(none, ids3, 0, {"word"}).empty());
-    EXPECT_TRUE(support::readWords(none, ids3, -5, {"word"}).empty());
+    batch.number();
+    return batched;
 }
 
-// Groups come whole and in order, however many words a group has and
-// wherever the batches end; readWords lays the same numbers out in one list.
-TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
+// A batch numbers its words as intern does, in the order they came, and
+// hands them over in whole groups, however many words a group has and
+// wherever a full batch ends; the last call hands over what is left.
+TEST(WordBatch, NumbersAsInternDoesInWholeGroupsAcrossBatches)
 {
     const std::vector<std::string> words = readableWords(1200, 5, "abc", 7);
     const std::string text = inputOf(words, ' ');
-    for (const std::size_t fields : {1U, 2U, 3U}) {
-        SCOPED_TRACE(fields);
-        const std::int64_t groups = 400; // 400 words or more: batches end inside them
-        support::Input input(text);
+    for (const std::size_t groupSize : {1U, 2U, 3U}) {
+        SCOPED_TRACE(groupSize);
+        support::WordIds expected;
         support::WordIds got;
-        std::vector<std::vector<support::WordId>> taken;
-        const std::initializer_list<std::string_view> all = {"x", "y", "z"};
-        const std::initializer_list<std::string_view> two = {"x", "y"};
-        const std::initializer_list<std::string_view> one = {"x"};
-        const auto& chosen = fields == 3 ? all : fields == 2 ? two : one;
-        support::readWordGroups(input, got, groups, chosen, {},
-                                [&](std::span<const support::WordId> group) {
-                                    taken.emplace_back(group.begin(), group.end());
-                                });
-        ASSERT_EQ(std::ssize(taken), groups);
-        support::Input again(text);
-        support::WordIds listed;
-        const support::WordIdList list = support::readWords(again, listed, groups, chosen);
-        for (std::size_t g = 0; g < taken.size(); ++g) {
-            ASSERT_EQ(taken[g].size(), fields) << "group " << g;
-            for (std::size_t f = 0; f < fields; ++f) {
-                const std::size_t at = g * fields + f;
-                ASSERT_EQ(got[taken[g][f]], words[at]) << "word " << at;
-                ASSERT_EQ(list[at], taken[g][f]) << "word " << at;
-            }
+        const Batched batched = numberedInBatches(text, words.size(), groupSize, got);
+        ASSERT_EQ(batched.ids.size(), words.size());
+        EXPECT_GT(batched.spans.size(), 2U); // more than one full batch, and the rest
+        for (const std::size_t span : batched.spans) {
+            EXPECT_EQ(span % groupSize, 0U);
+        }
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            ASSERT_EQ(batched.ids[i], expected.intern(words[i])) << "word " << i;
+            ASSERT_EQ(got[batched.ids[i]], words[i]) << "word " << i;
         }
     }
 }
@@ -945,7 +909,7 @@ TEST(ReadWordGroups, HandsOverWholeGroupsAcrossBatches)
 // the move keep their bytes: a long word after short ones, one longer than
 // the whole buffer first, and words of 40 bytes, which outgrow it again and
 // again. Each word then has the number and bytes that intern gives it.
-TEST(ReadWords, WordsThatOutgrowTheBatchBufferKeepTheWordsBeforeThem)
+TEST(WordBatch, WordsThatOutgrowTheBufferKeepTheWordsBeforeThem)
 {
     const std::string huge(5000, 'h');
     struct Case {
@@ -970,14 +934,12 @@ TEST(ReadWords, WordsThatOutgrowTheBatchBufferKeepTheWordsBeforeThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         support::WordIds expected;
-        const std::string text = inputOf(c.words, ' ');
-        support::Input input(text);
         support::WordIds got;
-        const support::WordIdList ids = support::readWords(input, got, std::ssize(c.words), {"x"});
-        ASSERT_EQ(ids.size(), c.words.size());
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            ASSERT_EQ(ids[i], expected.intern(c.words[i])) << "word " << i;
-            ASSERT_EQ(got[ids[i]], c.words[i]) << "word " << i;
+        const Batched batched = numberedInBatches(inputOf(c.words, ' '), c.words.size(), 1, got);
+        ASSERT_EQ(batched.ids.size(), c.words.size());
+        for (std::size_t i = 0; i < c.words.size(); ++i) {
+            ASSERT_EQ(batched.ids[i], expected.intern(c.words[i])) << "word " << i;
+            ASSERT_EQ(got[batched.ids[i]], c.words[i]) << "word " << i;
         }
     }
 }
