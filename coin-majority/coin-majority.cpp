@@ -5,14 +5,13 @@
 // Input:  n, then n coin values (any whitespace).
 // Output: the number of coins taken, with no line break.
 
+#include "support/integer_counts.hpp"
 #include "support/integer_list.hpp"
-#include "support/integer_sort.hpp"
-#include "support/large_arrays.hpp"
 #include "support/run.hpp"
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -34,33 +33,44 @@ void run(support::Input& input, support::Output& output)
     std::int64_t sum = 0;
     const int n = input.count("the coin count n", 1);
 
-    support::LargeVector<int> coins = support::integerListFor(input, n);
+    // The coins are taken largest first, whatever order they came in, so
+    // how many there are of each value is all that is kept.
+    support::IntegerCounts coins(support::integerListFor(input, n));
     for (std::int64_t i = 1; i <= n; ++i) {
         const int coin = input.integer("coin", i);
-        coins.push_back(coin);
+        coins.add(coin);
         sum += coin;
     }
-
-    // Largest first: sorted into ascending order, then taken from the end.
-    support::sortIntegers(coins);
 
     // C++ division truncates toward zero: a total of -1 has the half 0, so a
     // positive largest coin is still taken. A total of -2 or less has a
     // negative half, and no coin is taken at all.
     const std::int64_t half = sum / 2;
     std::int64_t ammount = 0;
-    std::size_t out = 0;
-    auto largest = coins.rbegin(); // the largest coin not taken yet
-    while (ammount <= half) {
-        // Only a total of 0 or -1 with no coin above 0 gets here: every
-        // coin is taken and their value never gets above the half.
-        if (largest == coins.rend()) {
-            support::refuse("no run of the largest coins is worth more than half of their total, " +
-                            std::to_string(sum));
+    std::int64_t out = 0;
+    // The values from the largest down. Of each, the coins are taken one by
+    // one while the amount is at most the half: all of them where they
+    // leave it there (always, at a value of 0 or less), or else the first
+    // few that lift it above.
+    std::move(coins).fromLargest([&](std::int64_t value, std::int64_t copies) {
+        if (ammount > half) {
+            return false;
         }
-        ammount += *largest;
-        ++largest;
-        ++out;
+        if (value <= 0 || ammount + copies * value <= half) {
+            ammount += copies * value;
+            out += copies;
+            return true;
+        }
+        const std::int64_t taken = (half - ammount) / value + 1;
+        ammount += taken * value;
+        out += taken;
+        return false;
+    });
+    // Only a total of 0 or -1 with no coin above 0 gets here: every coin is
+    // taken and their value never gets above the half.
+    if (ammount <= half) {
+        support::refuse("no run of the largest coins is worth more than half of their total, " +
+                        std::to_string(sum));
     }
 
     output << out;

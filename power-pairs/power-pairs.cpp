@@ -4,8 +4,8 @@
 // Input:  n, then n integers (any whitespace).
 // Output: the number of such pairs, with no line break.
 
+#include "support/integer_counts.hpp"
 #include "support/integer_list.hpp"
-#include "support/large_arrays.hpp"
 #include "support/pair_sums.hpp"
 #include "support/run.hpp"
 
@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
-// The number of pairs of positions i < j in `szamok` whose sum is in
-// `hatvanyok`. The plain way is a loop over every pair, about 5 * 10^11 sums
-// for a million numbers; support/pair_sums.hpp finds the same count instead:
-//   1. sort the numbers and tally them: each distinct value once, with how
-//      many times it occurs;
+// The number of pairs of positions i < j in a list whose sum is in
+// `hatvanyok`, from `szamok`, the list's tally: each distinct value once,
+// with how many times it occurs (the pairs do not depend on the order). The
+// plain way is a loop over every pair, about 5 * 10^11 sums for a million
+// numbers; support/pair_sums.hpp finds the same count instead:
+//   1. tally the numbers (support/integer_counts.hpp: counted by value as
+//      they are read, or sorted and then counted);
 //   2. a value that is half a power pairs with its own copies: c copies make
 //      c * (c - 1) / 2 pairs;
 //   3. for each power, two fingers close in on the distinct values from both
@@ -29,11 +31,10 @@
 // tests/power-pairs/unit_test.cpp, which checks this count against it on
 // random lists, as fuzz/power-pairs.cpp does on arbitrary input. A million
 // equal numbers make about 5 * 10^11 pairs, so the count is 64-bit.
-std::int64_t countPowerPairs(support::LargeVector<int> szamok,
-                             const std::set<std::int64_t>& hatvanyok)
+std::int64_t countPowerPairs(const support::Tally& szamok, const std::set<std::int64_t>& hatvanyok)
 {
     const std::vector<std::int64_t> powers(hatvanyok.begin(), hatvanyok.end());
-    return support::countPairsSummingTo(std::move(szamok), powers);
+    return support::countPairsSummingTo(szamok, powers);
 }
 
 namespace {
@@ -60,12 +61,12 @@ void run(support::Input& input, support::Output& output)
         a += a;
     }
 
-    support::LargeVector<int> szamok = support::integerListFor(input, n);
+    support::IntegerCounts szamok(support::integerListFor(input, n));
     for (std::int64_t i = 1; i <= n; ++i) {
-        szamok.push_back(input.integer("number", i));
+        szamok.add(input.integer("number", i));
     }
 
-    output << countPowerPairs(std::move(szamok), hatvanyok);
+    output << countPowerPairs(std::move(szamok).tally(), hatvanyok);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // close in from both ends of the distinct values.
 #pragma once
 
+#include "integer_counts.hpp"
 #include "integer_sort.hpp"
 #include "large_arrays.hpp"
 
@@ -17,89 +18,6 @@
 namespace support {
 
 namespace detail {
-
-// The numbers of a list, each value once in ascending order, beside how
-// many times it occurs.
-struct Tally {
-    LargeVector<int> values;
-    LargeVector<int> counts; // no more than the list's length, so an int holds each
-};
-
-// The end of the run of values equal to sorted[first]: found by steps that
-// double and then a binary search, so that a run of k copies costs about
-// 2 log k comparisons, and a million equal numbers forty, not a million.
-inline std::size_t runEnd(const LargeVector<int>& sorted, std::size_t first)
-{
-    const int value = sorted[first];
-    std::size_t known = first + 1; // sorted[first] to sorted[known - 1] are all `value`
-    std::size_t stride = 1;
-    while (stride <= sorted.size() - known && sorted[known + stride - 1] == value) {
-        known += stride;
-        stride *= 2;
-    }
-    // The run ends before the first value above it, by which it had ended.
-    const std::size_t limit = std::min(known + stride - 1, sorted.size());
-    const auto begin = sorted.begin();
-    const auto end = std::upper_bound(begin + static_cast<std::ptrdiff_t>(known),
-                                      begin + static_cast<std::ptrdiff_t>(limit), value);
-    return static_cast<std::size_t>(end - begin);
-}
-
-// How tallySorted finds the runs: by the average run's length (the
-// default), or forced to one way, for the tests and benchmarks.
-enum class TallyPath { byRunLength, runs, onePass };
-
-// Runs at least this long on average are found by their ends, shorter ones
-// in one pass: bench/micro, tally/repeats-N, runs against one-pass, which
-// cross between 32 and 64 repeats.
-inline constexpr std::size_t longRuns = 64;
-
-// `sorted` (ascending) as a Tally; its storage becomes the values. The
-// distinct values are counted first, so that the counts take the room they
-// need and no more: a list of one value repeated needs one.
-inline Tally tallySorted(LargeVector<int> sorted, TallyPath path = TallyPath::byRunLength)
-{
-    std::size_t distinct = sorted.empty() ? 0 : 1;
-    for (std::size_t i = 1; i < sorted.size(); ++i) {
-        distinct += static_cast<std::size_t>(sorted[i] != sorted[i - 1]);
-    }
-    Tally tally;
-    tally.counts.resize(distinct);
-    // Long runs (longRuns copies or more on average) are each found in a few
-    // comparisons. Short ones are found in one pass that has no branch to
-    // mispredict at each new value (bench/micro, tally): each
-    // value is written to its run's place, with the position after it as the
-    // run's end, and the ends then become counts.
-    const bool byRuns = path == TallyPath::byRunLength ? distinct * longRuns <= sorted.size()
-                                                       : path == TallyPath::runs;
-    if (byRuns) {
-        std::size_t written = 0;
-        for (std::size_t first = 0; first < sorted.size();) {
-            const std::size_t end = runEnd(sorted, first);
-            sorted[written] = sorted[first];
-            tally.counts[written] = static_cast<int>(end - first);
-            ++written;
-            first = end;
-        }
-    } else {
-        std::size_t written = 1; // so far; the first value starts the first run
-        tally.counts[0] = 1;
-        int previous = sorted[0];
-        for (std::size_t i = 1; i < sorted.size(); ++i) {
-            const int value = sorted[i];
-            written += static_cast<std::size_t>(value != previous);
-            previous = value;
-            sorted[written - 1] = value;
-            tally.counts[written - 1] = static_cast<int>(i + 1);
-        }
-        for (std::size_t k = distinct - 1; k > 0; --k) {
-            tally.counts[k] -= tally.counts[k - 1];
-        }
-    }
-    sorted.resize(distinct);
-    tally.values = std::move(sorted);
-    return tally;
-}
 
 // One sum's two fingers over the distinct values: a sum below the target can
 // only grow by moving the lower one up, a sum above it can only shrink by
@@ -227,18 +145,14 @@ std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::in
 
 } // namespace detail
 
-// The number of pairs of positions i < j in `numbers` whose two numbers add
-// up to one of `sums` (ascending, each once). A million equal numbers make
-// about 5 * 10^11 pairs, so the count is 64-bit.
-inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
-                                        std::span<const std::int64_t> sums)
+// The number of pairs of positions i < j whose two numbers add up to one of
+// `sums` (ascending, each once), among the numbers that `tally` counts. A
+// million equal numbers make about 5 * 10^11 pairs, so the count is 64-bit.
+inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std::int64_t> sums)
 {
-    if (numbers.empty()) {
+    if (tally.values.empty()) {
         return 0;
     }
-    const std::size_t length = numbers.size();
-    sortIntegers(numbers);
-    const detail::Tally tally = detail::tallySorted(std::move(numbers));
 
     // Two copies of one value pair with each other: a value that is half a
     // sum, with each two of its copies. The values and the sums both ascend,
@@ -257,10 +171,19 @@ inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
         pairs += static_cast<std::int64_t>(sums[sum] == twice) * (copies * (copies - 1) / 2);
     }
 
-    if (tally.values.size() == length) {
+    const bool repeats = std::ranges::any_of(tally.counts, [](int count) { return count > 1; });
+    if (!repeats) {
         return pairs + detail::pairsOfDifferentNumbers<false>(tally, sums);
     }
     return pairs + detail::pairsOfDifferentNumbers<true>(tally, sums);
+}
+
+// The same count among the numbers of a list, in any order.
+inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
+                                        std::span<const std::int64_t> sums)
+{
+    sortIntegers(numbers);
+    return countPairsSummingTo(detail::tallySorted(std::move(numbers)), sums);
 }
 
 } // namespace support

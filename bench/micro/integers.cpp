@@ -129,14 +129,14 @@ void sortIntegers(benchmark::State& state, IntegerSort sort, std::uint64_t range
 // A tally variant: a function of a sorted list that returns each value once,
 // ascending, beside how many times it occurs.
 
-support::detail::Tally ourTally(Integers sorted)
+support::Tally ourTally(Integers sorted)
 {
     return support::detail::tallySorted(std::move(sorted));
 }
 
-support::detail::Tally plainTally(Integers sorted)
+support::Tally plainTally(Integers sorted)
 {
-    support::detail::Tally tally;
+    support::Tally tally;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         if (i == 0 || sorted[i] != sorted[i - 1]) {
             tally.values.push_back(sorted[i]);
@@ -150,12 +150,12 @@ support::detail::Tally plainTally(Integers sorted)
 
 // tallySorted forced to one of its two paths.
 template <support::detail::TallyPath path>
-support::detail::Tally tallyBy(Integers sorted)
+support::Tally tallyBy(Integers sorted)
 {
     return support::detail::tallySorted(std::move(sorted), path);
 }
 
-using TallyOf = support::detail::Tally (*)(Integers);
+using TallyOf = support::Tally (*)(Integers);
 
 // A sorted list of `count` values drawn from `count` / `repeats` of them,
 // so that each occurs about `repeats` times (1: almost all distinct).
@@ -178,7 +178,7 @@ void tallyIntegers(benchmark::State& state, TallyOf tallyOf, std::size_t repeats
         state.PauseTiming();
         Integers copy = sorted;
         state.ResumeTiming();
-        const support::detail::Tally tally = tallyOf(std::move(copy));
+        const support::Tally tally = tallyOf(std::move(copy));
         benchmark::DoNotOptimize(tally.counts.data());
     }
     micro::countItems(state, count);
@@ -189,21 +189,21 @@ void tallyIntegers(benchmark::State& state, TallyOf tallyOf, std::size_t repeats
 // that returns the pairs of positions whose two differing numbers add up to
 // one of the sums.
 
-std::int64_t ourPairsAnyRepeats(const support::detail::Tally& tally,
+std::int64_t ourPairsAnyRepeats(const support::Tally& tally,
                                 std::span<const std::int64_t> sums)
 {
     return support::detail::pairsOfDifferentNumbers<true>(tally, sums);
 }
 
 // Only for a tally of values that each occur once.
-std::int64_t ourPairsNoRepeats(const support::detail::Tally& tally,
+std::int64_t ourPairsNoRepeats(const support::Tally& tally,
                                std::span<const std::int64_t> sums)
 {
     return support::detail::pairsOfDifferentNumbers<false>(tally, sums);
 }
 
 // Two fingers closing in from both ends, one sum at a time.
-std::int64_t plainPairs(const support::detail::Tally& tally, std::span<const std::int64_t> sums)
+std::int64_t plainPairs(const support::Tally& tally, std::span<const std::int64_t> sums)
 {
     std::int64_t pairs = 0;
     for (const std::int64_t target : sums) {
@@ -225,13 +225,13 @@ std::int64_t plainPairs(const support::detail::Tally& tally, std::span<const std
     return pairs;
 }
 
-using CountPairs = std::int64_t (*)(const support::detail::Tally&, std::span<const std::int64_t>);
+using CountPairs = std::int64_t (*)(const support::Tally&, std::span<const std::int64_t>);
 
 // Counts the pairs summing to a power of two from 2 to 2^30 in the tally of
 // `count` values within 2^31 of 0, made outside the time.
 void countPairs(benchmark::State& state, CountPairs count, std::size_t repeats, std::size_t values)
 {
-    const support::detail::Tally tally =
+    const support::Tally tally =
         support::detail::tallySorted(sortedWithRepeats(values, repeats));
     std::vector<std::int64_t> sums;
     for (int power = 1; power <= 30; ++power) {

@@ -45,7 +45,7 @@ TEST(PairPaths, TheShortcutForDistinctValuesAgreesWithTheGeneralPath)
             }
             support::LargeVector<int> sorted(numbers.begin(), numbers.end());
             support::sortIntegers(sorted);
-            const support::detail::Tally tally = support::detail::tallySorted(sorted);
+            const support::Tally tally = support::detail::tallySorted(sorted);
             const std::int64_t expected = everyPair(numbers, sums);
             EXPECT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, sums), expected)
                 << range << ", " << count;
@@ -72,10 +72,10 @@ TEST(PairPaths, BothTallyPathsGiveOneTally)
                 sorted.push_back(pick(random) - 5);
             }
             std::sort(sorted.begin(), sorted.end());
-            const support::detail::Tally chosen = support::detail::tallySorted(sorted);
-            const support::detail::Tally runs =
+            const support::Tally chosen = support::detail::tallySorted(sorted);
+            const support::Tally runs =
                 support::detail::tallySorted(sorted, TallyPath::runs);
-            const support::detail::Tally onePass =
+            const support::Tally onePass =
                 support::detail::tallySorted(sorted, TallyPath::onePass);
             EXPECT_EQ(runs.values, onePass.values) << repeats << ", " << count;
             EXPECT_EQ(runs.counts, onePass.counts) << repeats << ", " << count;

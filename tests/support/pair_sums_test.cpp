@@ -169,7 +169,7 @@ TEST(TallySorted, RunsOfEveryLengthAroundThePowersOfTwo)
             name += std::to_string(length) + " ";
         }
         SCOPED_TRACE("runs of " + name);
-        const support::detail::Tally tally = support::detail::tallySorted(sorted);
+        const support::Tally tally = support::detail::tallySorted(sorted);
         ASSERT_EQ(tally.values.size(), runs.size());
         ASSERT_EQ(tally.counts.size(), runs.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
