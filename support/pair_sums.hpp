@@ -1,7 +1,8 @@
 // Counting the pairs of positions in a list of integers whose two numbers add
 // up to one of a few given sums, without visiting every pair: the list is
-// sorted and tallied once, and each sum is then found by two fingers that
-// close in from both ends of the distinct values.
+// tallied once (integer_counts.hpp: each value once, with its count), and
+// each sum is then found by two fingers that close in from both ends of the
+// distinct values.
 #pragma once
 
 #include "integer_counts.hpp"
