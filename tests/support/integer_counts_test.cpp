@@ -78,8 +78,8 @@ void expectAsSorted(const std::vector<int>& values, bool counted, const std::str
 // whether the rest stay counted lie half a window either side of it.
 TEST(IntegerCounts, CountsValuesWithinTheWindowAndListsTheRestFromTheFirstOutside)
 {
-    const int first = 1000;
-    const auto at = [first](std::int64_t offset) { return static_cast<int>(first + offset); };
+    constexpr int first = 1000;
+    const auto at = [](std::int64_t offset) { return static_cast<int>(first + offset); };
     struct Case {
         std::string name;
         std::vector<int> values;
