@@ -125,6 +125,16 @@ Way wayFor(int n, std::optional<std::size_t> bytes)
 template <class Hash>
 using Users = support::BasicWordPartition<Hash, LastPosition>;
 
+// The pieces of the words, in 2^pieceBits pieces by hash. They are taken on
+// threads, after which their memory goes back at once, so their blocks are
+// cut from a few regions, which go back in a few calls (partition.hpp).
+template <class Hash>
+Users<Hash> piecesOf(unsigned pieceBits, const Hash& hash)
+{
+    return Users<Hash>(pieceBits, support::PieceOrder::byHash, hash,
+                       support::PieceRelease::together);
+}
+
 // The words from the `from`th on added to `users`, each at its position.
 template <class Hash>
 void addWords(support::Input& input, Users<Hash>& users, int from, int n)
@@ -173,7 +183,7 @@ void inPieces(support::Input& input, support::Output& output, int n, const Hash&
     // piece by piece in the cache. It grows as the words arrive, so a count
     // that the input does not back up costs nothing before the input runs
     // out.
-    Users<Hash> users(Users<Hash>::pieceBitsFor(input.bytesLeftAtMost()), hash);
+    Users<Hash> users = piecesOf(Users<Hash>::pieceBitsFor(input.bytesLeftAtMost()), hash);
     addWords(input, users, 0, n);
     writeFromPieces(output, users, n, helpersAtMost);
 }
@@ -198,7 +208,7 @@ void inShortTable(support::Input& input, support::Output& output, int n, const H
     support::BasicShortWordsLast<Hash, longest> seen(
         std::min(mostWords, static_cast<std::size_t>(n)), hash, firstWords);
     const auto toPieces = [&](int from, std::optional<std::string_view> user) {
-        Users<Hash> users(pieceBits, hash);
+        Users<Hash> users = piecesOf(pieceBits, hash);
         seen.forEach([&](std::string_view word, LastPosition::Tag last) { users.add(word, last); });
         if (user) {
             users.add(*user, static_cast<LastPosition::Tag>(from));

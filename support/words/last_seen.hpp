@@ -101,7 +101,7 @@ class BasicShortWordsLast {
             probe(next_); // the oldest
             --pending_;
         }
-        const std::uint64_t hash = hash_(word);
+        const std::uint64_t hash = hashOf(word);
         keys_[next_] = keyOf(word);
         checks_[next_] =
             static_cast<std::uint32_t>(((hash >> (64U - homeBits)) << 8U) | (word.size() + 1));
@@ -154,6 +154,21 @@ class BasicShortWordsLast {
             }
         }
         return {shortKeyOf(word)};
+    }
+
+    // The hash of a word of at most 16 bytes: from its halves, loaded
+    // without a branch on its length, where the hash takes them (ofShort,
+    // hash.hpp); every word is hashed the same way. The hash of the word
+    // whole, a call with a branch on the length that words of mixed
+    // lengths mispredict, made vocab-1k at 10^6 about 4% slower (bench/run's
+    // shape, interleaved runs).
+    [[nodiscard]] std::uint64_t hashOf(std::string_view word) const
+    {
+        if constexpr (requires { hash_.ofShort(word.size(), detail::shortHalves(word)); }) {
+            return hash_.ofShort(word.size(), detail::shortHalves(word));
+        } else {
+            return hash_(word);
+        }
     }
 
     // Written out, since std::array's == may call memcmp for the 16 bytes.

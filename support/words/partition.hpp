@@ -39,6 +39,9 @@
 // words go without it. An input small enough that one table fits the cache
 // takes one piece: the same code, without the spread.
 //
+// Where the pieces go back together (PieceRelease::together), their blocks
+// are cut from a few regions (detail/blocks.hpp), given back in a few calls.
+//
 // A table larger than a core's own cache is probed in batches, each slot
 // fetched into the cache as soon as its record's hash is known.
 //
@@ -109,6 +112,17 @@ struct OredTags {
 // How words are spread into pieces: by their hash, or by ranges of their
 // first two bytes, so that the pieces stand in byte order.
 enum class PieceOrder { byHash, byLeadingBytes };
+
+// When the pieces' memory goes back to the system: each piece's once it is
+// taken, in blocks of its own, or all of it at once, the blocks cut from a
+// few large regions. Giving back hundreds of blocks one by one, each a call
+// that flushes the address cache of every core the helper threads ran on,
+// cost recent-users about 4 ms of 65 on distinct words and on recent-mix at
+// 10^6 (bench/run's shapes, interleaved runs), where the pieces, taken on
+// threads, go back together anyway. Together, takePieces gives nothing back
+// until every piece is taken. (The regions' fresh pages made ready ahead on
+// a helper thread, pages_ahead.hpp, made that run slower.)
+enum class PieceRelease { eachPiece, together };
 
 template <class Hash, class Tags = OredTags>
 class BasicWordPartition {
@@ -190,10 +204,12 @@ class BasicWordPartition {
     {
     }
 
-    BasicWordPartition(unsigned pieceBits, PieceOrder order, const Hash& hash = Hash())
+    BasicWordPartition(unsigned pieceBits, PieceOrder order, const Hash& hash = Hash(),
+                       PieceRelease release = PieceRelease::eachPiece)
         : hash_(hash), bits_(std::min(pieceBits, mostPieceBits)), pieces_(std::size_t{1} << bits_),
           front_((bits_ == 0 ? smallFrontSlots : frontSlots) / frontWays), trial_(bits_ != 0),
-          sampling_(bits_ != 0 && order == PieceOrder::byLeadingBytes)
+          sampling_(bits_ != 0 && order == PieceOrder::byLeadingBytes),
+          together_(release == PieceRelease::together)
     {
     }
 
@@ -275,6 +291,7 @@ class BasicWordPartition {
             takePiece(piece, scratch, take);
             piece = Piece{}; // its blocks go back to the system
         }
+        regions_ = detail::BlockRegions(); // every block cut from them goes back
         records_ = 0;
     }
 
@@ -308,6 +325,7 @@ class BasicWordPartition {
         for (Piece& piece : pieces_) {
             piece = Piece{};
         }
+        regions_ = detail::BlockRegions(); // every block cut from them goes back
         records_ = 0;
     }
 
@@ -425,13 +443,15 @@ class BasicWordPartition {
     };
 
     // A copy of `word` with `tag` at the end of `piece`.
-    static char* put(Piece& piece, std::string_view word, const Tag& tag)
+    char* put(Piece& piece, std::string_view word, const Tag& tag)
     {
         if (piece.records == mostRecords) {
             throw BadInput("more than " + std::to_string(mostRecords) +
                            " words in one part of the input");
         }
-        char* const record = piece.blocks.room(recordSize(word.size()));
+        const std::size_t size = recordSize(word.size());
+        char* const record =
+            together_ ? piece.blocks.room(size, regions_) : piece.blocks.room(size);
         std::memcpy(record, &tag, sizeof(Tag));
         packed::put(record + sizeof(Tag), word);
         ++piece.records;
@@ -669,6 +689,9 @@ class BasicWordPartition {
     // then the piece of each prefix (empty where the pieces go by hash).
     bool sampling_;
     std::vector<std::uint16_t> prefixPiece_;
+    // PieceRelease::together: every piece's blocks, cut from regions_.
+    bool together_;
+    detail::BlockRegions regions_;
 };
 
 using WordPartition = BasicWordPartition<WordHash>;

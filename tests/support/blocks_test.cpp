@@ -1,6 +1,7 @@
 // The blocks cut from regions: each block as long as asked, none sharing a
 // byte with another, on each side of a region's end, longer than a
-// region and past it, and every byte written and read back.
+// region and past it, and every byte written and read back; and a list of
+// blocks cut from regions, which outlive it.
 
 #include "support/words/detail/blocks.hpp"
 
@@ -61,6 +62,37 @@ TEST(BlockRegions, MovedTheyKeepTheirBlocks)
     EXPECT_EQ(std::count(block, block + 10, 'x'), 10);
     char* const next = assigned.block(10);
     EXPECT_EQ(next, block + 10);
+}
+
+TEST(BlockList, CutFromRegionsItsBlocksDoubleAndOutliveTheList)
+{
+    using support::detail::BlockList;
+    constexpr std::size_t firstBlock = BlockList::firstBlock;
+    Regions regions;
+    char* first = nullptr;
+    {
+        BlockList list;
+        // Room that fills the first block exactly, then a byte past it: a
+        // second block, twice as long, cut right after the first; then a
+        // run longer than any block, in a block of its own length.
+        first = list.room(firstBlock - 1, regions);
+        std::fill_n(first, firstBlock - 1, 'a');
+        char* const last = list.room(1, regions);
+        EXPECT_EQ(last, first + firstBlock - 1);
+        *last = 'b';
+        char* const second = list.room(1, regions);
+        EXPECT_EQ(second, first + firstBlock);
+        const std::size_t longer = 3 * BlockList::blockSize;
+        char* const own = list.room(longer, regions);
+        EXPECT_EQ(own, second + 2 * firstBlock);
+        std::fill_n(own, longer, 'c');
+        ASSERT_EQ(list.blocks().size(), 3U);
+        EXPECT_EQ(list.blocks()[1].end(), second + 1);
+    }
+    // The list is gone; its bytes are the regions', which still hold them.
+    EXPECT_EQ(std::count(first, first + firstBlock - 1, 'a'),
+              static_cast<std::ptrdiff_t>(firstBlock - 1));
+    EXPECT_EQ(first[firstBlock - 1], 'b');
 }
 
 } // namespace

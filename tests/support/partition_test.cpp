@@ -135,28 +135,6 @@ TEST(WordPartition, LongSharedPrefixesOnEachSideOfTheLongHeader)
     }
 }
 
-TEST(WordPartition, RecordsOnEachSideOfABlocksEnd)
-{
-    // A record is the word and a header of 10 bytes (the word is long):
-    // records that fill a piece's first block or a full one exactly, one
-    // byte short of it and one past, and words longer than any block.
-    for (const std::size_t record :
-         {firstBlock / 2, firstBlock - 1, firstBlock, firstBlock + 1, blockSize / 4,
-          blockSize / 4 + 1, blockSize - 1, blockSize, blockSize + 1, 3 * blockSize}) {
-        for (const unsigned bits : {0U, 2U}) {
-            Partition words(bits, support::WordHash(record));
-            std::vector<std::pair<std::string, std::uint8_t>> added;
-            for (char letter = 'a'; letter <= 'j'; ++letter) {
-                const std::string word = std::string(record - 10 - 1, 'x') + letter;
-                added.emplace_back(word, 1);
-                added.emplace_back(word, letter % 2 == 0 ? 1 : 2);
-            }
-            const Tagged expected = addAll(words, added);
-            EXPECT_EQ(taken(words), expected) << record << " bytes, " << bits << " piece bits";
-        }
-    }
-}
-
 TEST(WordPartition, TheFrontTableTakesInRepeatsAndMissesAreStillFound)
 {
     Partition words(4);
@@ -300,15 +278,20 @@ TEST(WordPartition, TagsCombineInTheOrderTheyWereAdded)
 
 TEST(WordPartition, TakenItIsEmptyAndTakesWordsAgain)
 {
-    Partition words(3);
-    EXPECT_EQ(taken(words), Tagged{});
-    words.add("", 1);
-    words.add("word", 2);
-    EXPECT_EQ(taken(words), (Tagged{{"", 1}, {"word", 2}}));
-    EXPECT_EQ(words.records(), 0U);
-    EXPECT_EQ(taken(words), Tagged{});
-    words.add("word", 1);
-    EXPECT_EQ(taken(words), (Tagged{{"word", 1}}));
+    // With blocks of their own, and with blocks cut from regions, which go
+    // back when the words are taken and are cut afresh for the next.
+    for (const support::PieceRelease release :
+         {support::PieceRelease::eachPiece, support::PieceRelease::together}) {
+        Partition words(3, support::PieceOrder::byHash, support::WordHash(), release);
+        EXPECT_EQ(taken(words), Tagged{});
+        words.add("", 1);
+        words.add("word", 2);
+        EXPECT_EQ(taken(words), (Tagged{{"", 1}, {"word", 2}}));
+        EXPECT_EQ(words.records(), 0U);
+        EXPECT_EQ(taken(words), Tagged{});
+        words.add("word", 1);
+        EXPECT_EQ(taken(words), (Tagged{{"word", 1}}));
+    }
 }
 
 // What takePiecesOnThreads hands on, piece by piece, on `helpers` helper
@@ -344,6 +327,39 @@ Tagged together(const std::vector<Tagged>& pieces)
         }
     }
     return all;
+}
+
+TEST(WordPartition, RecordsOnEachSideOfABlocksEnd)
+{
+    // A record is the word and a header of 10 bytes (the word is long):
+    // records that fill a piece's first block or a full one exactly, one
+    // byte short of it and one past, and words longer than any block; the
+    // blocks each of its own, and cut from regions that go back together,
+    // taken on this thread and on helpers.
+    using support::PieceRelease;
+    for (const std::size_t record :
+         {firstBlock / 2, firstBlock - 1, firstBlock, firstBlock + 1, blockSize / 4,
+          blockSize / 4 + 1, blockSize - 1, blockSize, blockSize + 1, 3 * blockSize}) {
+        for (const unsigned bits : {0U, 2U}) {
+            for (const PieceRelease release : {PieceRelease::eachPiece, PieceRelease::together}) {
+                std::vector<std::pair<std::string, std::uint8_t>> added;
+                for (char letter = 'a'; letter <= 'j'; ++letter) {
+                    const std::string word = std::string(record - 10 - 1, 'x') + letter;
+                    added.emplace_back(word, 1);
+                    added.emplace_back(word, letter % 2 == 0 ? 1 : 2);
+                }
+                Partition words(bits, support::PieceOrder::byHash, support::WordHash(record),
+                                release);
+                const Tagged expected = addAll(words, added);
+                EXPECT_EQ(taken(words), expected) << record << " bytes, " << bits << " piece bits";
+                Partition onThreads(bits, support::PieceOrder::byHash, support::WordHash(record),
+                                    release);
+                EXPECT_EQ(addAll(onThreads, added), expected);
+                EXPECT_EQ(together(takenOnThreads(onThreads, 2)), expected)
+                    << record << " bytes, " << bits << " piece bits, on threads";
+            }
+        }
+    }
 }
 
 // True where every word of a piece comes before every word of a later one.

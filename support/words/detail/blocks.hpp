@@ -44,17 +44,24 @@ class Block {
         }
     }
 
+    // The `size` bytes from `bytes`, which something else owns and gives
+    // back (a block cut from BlockRegions).
+    Block(char* bytes, std::size_t size) : bytes_(bytes), size_(size), owned_(false)
+    {
+    }
+
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
     Block(Block&& other) noexcept
-        : bytes_(std::exchange(other.bytes_, nullptr)), used_(other.used_), size_(other.size_)
+        : bytes_(std::exchange(other.bytes_, nullptr)), used_(other.used_), size_(other.size_),
+          owned_(other.owned_)
     {
     }
     Block& operator=(Block&&) = delete;
 
     ~Block()
     {
-        if (bytes_ != nullptr) {
+        if (bytes_ != nullptr && owned_) {
             ::munmap(bytes_, size_);
         }
     }
@@ -90,6 +97,7 @@ class Block {
     char* bytes_;
     std::size_t used_ = 0;
     std::size_t size_;
+    bool owned_ = true;
 };
 
 // Blocks that grow from firstBlock to blockSize bytes, each twice the one
@@ -108,9 +116,21 @@ class BlockList {
         if (at != nullptr) {
             return at;
         }
-        const std::size_t size =
-            std::min(blockSize, firstBlock << std::min<std::size_t>(blocks_.size(), 8));
-        blocks_.emplace_back(std::max(size, bytes));
+        blocks_.emplace_back(nextSize(bytes));
+        return blocks_.back().take(bytes);
+    }
+
+    // room(), a new block cut from `regions` (BlockRegions, or anything
+    // with its block()), which gives it back, not the list.
+    template <class Regions>
+    char* room(std::size_t bytes, Regions& regions)
+    {
+        char* const at = blocks_.empty() ? nullptr : blocks_.back().take(bytes);
+        if (at != nullptr) {
+            return at;
+        }
+        const std::size_t size = nextSize(bytes);
+        blocks_.emplace_back(regions.block(size), size);
         return blocks_.back().take(bytes);
     }
 
@@ -129,6 +149,14 @@ class BlockList {
     }
 
   private:
+    // The size of the next block, for a run of at least `bytes`.
+    [[nodiscard]] std::size_t nextSize(std::size_t bytes) const
+    {
+        const std::size_t size =
+            std::min(blockSize, firstBlock << std::min<std::size_t>(blocks_.size(), 8));
+        return std::max(size, bytes);
+    }
+
     std::vector<Block> blocks_;
 };
 
