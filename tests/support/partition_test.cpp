@@ -591,4 +591,86 @@ TEST(WordPartition, TablesOnEachSideOfTheFetchedSize)
     }
 }
 
+// `count` words drawn from `vocabulary` of them (from `first` on, each
+// numbered), so that a front table smaller than the vocabulary misses
+// many of their repeats: of `length` bytes, or where `spread` is not 0, up
+// to `spread - 1` more by their number, so that records of a piece
+// compacted move to blocks where a shorter one stood.
+std::vector<std::string> drawnWords(std::size_t count, std::size_t first, std::size_t vocabulary,
+                                    std::size_t length, std::uint32_t seed, std::size_t spread = 0)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(first, first + vocabulary - 1);
+    std::vector<std::string> words;
+    words.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t number = pick(random);
+        std::string word = numbered(number);
+        word.resize(length + (spread == 0 ? 0 : number % spread), 'x');
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+TEST(WordPartition, PiecesOfLongRepeatsAreCompactedAndTheirTagsStayInOrder)
+{
+    // More distinct words than the front table's slots: most repeats are
+    // records, and a piece of records of compactLength bytes or more
+    // (the tag, the length and the word) is compacted to its distinct
+    // ones as it grows, while the front table still takes in the repeats
+    // of its moved records; one byte shorter, none is.
+    constexpr std::size_t vocabulary = 20000;
+    constexpr std::size_t header = sizeof(LatestAndCount::Tag) + 1;
+    static_assert(Partition::frontSlots < vocabulary, "the front table misses repeats");
+    for (const std::size_t record : {Partition::compactLength - 1, Partition::compactLength}) {
+        Ordered<support::WordHash> words(1, support::WordHash(record));
+        const auto added = drawnWords(200000, 0, vocabulary, record - header, 3);
+        const OrderedTags expected = addInOrder(words, added);
+        if (record < Partition::compactLength) {
+            EXPECT_GT(words.records(), 5 * vocabulary) << record;
+        } else {
+            EXPECT_LT(words.records(), 2 * vocabulary) << record;
+        }
+        EXPECT_EQ(takenInOrder(words), expected) << record;
+    }
+}
+
+TEST(WordPartition, CompactingStopsAtAPieceOfFewRepeats)
+{
+    // The trial's repeats make compacting start; then either only new
+    // words, of which a compacted piece loses nothing, or a new word
+    // among three repeats, of which it loses more than compactWorth
+    // allows; then repeats alone, which stay records where compacting
+    // stopped. Words of 70 to 130 bytes.
+    constexpr std::size_t vocabulary = 20000;
+    constexpr std::size_t length = 70;
+    constexpr std::size_t spread = 61;
+    static_assert(length + 2 >= Partition::compactLength, "records long enough to compact");
+    for (const bool onlyNew : {true, false}) {
+        Partition words(1, support::WordHash(7));
+        std::vector<std::pair<std::string, std::uint8_t>> added;
+        for (std::string& word : drawnWords(100000, 0, vocabulary, length, 1, spread)) {
+            added.emplace_back(std::move(word), 1);
+        }
+        const auto fresh = drawnWords(20000, vocabulary, 20000, length, 2, spread);
+        const auto repeats = drawnWords(60000, 0, vocabulary, length, 3, spread);
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            added.emplace_back(fresh[i], 2);
+            for (std::size_t more = 0; !onlyNew && more < 3; ++more) {
+                added.emplace_back(repeats[3 * i + more], 2);
+            }
+        }
+        for (std::string& word : drawnWords(200000, 0, vocabulary, length, 4, spread)) {
+            added.emplace_back(std::move(word), 4);
+        }
+        const Tagged expected = addAll(words, added);
+        if (onlyNew) {
+            EXPECT_GT(words.records(), 100000U);
+        } else {
+            EXPECT_LT(words.records(), 3 * vocabulary);
+        }
+        EXPECT_EQ(taken(words), expected) << onlyNew;
+    }
+}
+
 } // namespace
