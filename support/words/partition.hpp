@@ -47,12 +47,13 @@
 // records would take hundreds of megabytes of fresh pages, each cleared
 // by the system on its first write. So once the trial is over, a piece
 // that needs another block, and that took in compactFrom bytes of records
-// of compactLength bytes or more on average since it was last compacted,
-// is compacted first: its table found as takePiece finds it, the tags of
-// each word combined into its first record, and the distinct records moved
-// to the piece's start in the order they were added. The blocks it no
-// longer needs go to any piece's next block, their pages no longer fresh.
-// A piece that lost less than one byte in compactWorth stops it for all.
+// of compactLength bytes or more on average since it was last compacted
+// (and no fewer than it was compacted to), is compacted first: its table
+// found as takePiece finds it, the tags of each word combined into its
+// first record, and the distinct records moved to the piece's start in
+// the order they were added. The blocks it no longer needs go to any
+// piece's next block, their pages no longer fresh. A piece that lost less
+// than one byte in compactWorth stops it for all.
 //
 //     piece: | a b a c | b a a d | ... ──compact──► | a b c d |   the other blocks spare
 //
@@ -185,7 +186,9 @@ class BasicWordPartition {
     // compactFrom: the bytes of records a piece takes in before it is
     // compacted to its distinct records, once it needs a block more, so
     // that input of many repeats that the front table misses (more
-    // distinct words than its slots) writes few fresh pages.
+    // distinct words than its slots) writes few fresh pages; and at least
+    // as many as it was compacted to, so that each record is compacted a
+    // bounded number of times on average.
     static constexpr std::size_t compactFrom = std::size_t{1} << 16U;
     // compactLength: the fewest bytes a record (a word, its length and its
     // tag) of those a piece took in takes on average for the piece to be
@@ -480,7 +483,8 @@ class BasicWordPartition {
     {
         if (compacting_) {
             const std::size_t fresh = piece.blocks.bytes() - piece.keptBytes;
-            if (fresh >= compactFrom && fresh >= compactLength * (piece.records - piece.kept)) {
+            if (fresh >= std::max(compactFrom, piece.keptBytes) &&
+                fresh >= compactLength * (piece.records - piece.kept)) {
                 compact(piece);
             }
         }

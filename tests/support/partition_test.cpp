@@ -638,38 +638,39 @@ TEST(WordPartition, PiecesOfLongRepeatsAreCompactedAndTheirTagsStayInOrder)
 TEST(WordPartition, CompactingStopsAtAPieceOfFewRepeats)
 {
     // The trial's repeats make compacting start; then either only new
-    // words, of which a compacted piece loses nothing, or a new word
-    // among three repeats, of which it loses more than compactWorth
-    // allows; then repeats alone, which stay records where compacting
-    // stopped. Words of 70 to 130 bytes.
+    // words, enough that a piece of them alone is compacted and loses
+    // nothing, or a new word among three repeats, of which a piece loses
+    // more than compactWorth asks; then repeats alone, which stay records
+    // where compacting stopped. Words of 70 to 130 bytes.
     constexpr std::size_t vocabulary = 20000;
     constexpr std::size_t length = 70;
     constexpr std::size_t spread = 61;
     static_assert(length + 2 >= Partition::compactLength, "records long enough to compact");
-    for (const bool onlyNew : {true, false}) {
+    for (const std::size_t repeatsPerNew : {0U, 3U}) {
         Partition words(1, support::WordHash(7));
         std::vector<std::pair<std::string, std::uint8_t>> added;
         for (std::string& word : drawnWords(100000, 0, vocabulary, length, 1, spread)) {
             added.emplace_back(std::move(word), 1);
         }
-        const auto fresh = drawnWords(20000, vocabulary, 20000, length, 2, spread);
-        const auto repeats = drawnWords(60000, 0, vocabulary, length, 3, spread);
+        const std::size_t newWords = repeatsPerNew == 0 ? 4 * vocabulary : vocabulary;
+        const auto fresh = drawnWords(newWords, vocabulary, newWords, length, 2, spread);
+        const auto repeats = drawnWords(repeatsPerNew * newWords, 0, vocabulary, length, 3, spread);
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             added.emplace_back(fresh[i], 2);
-            for (std::size_t more = 0; !onlyNew && more < 3; ++more) {
-                added.emplace_back(repeats[3 * i + more], 2);
+            for (std::size_t more = 0; more < repeatsPerNew; ++more) {
+                added.emplace_back(repeats[repeatsPerNew * i + more], 2);
             }
         }
         for (std::string& word : drawnWords(200000, 0, vocabulary, length, 4, spread)) {
             added.emplace_back(std::move(word), 4);
         }
         const Tagged expected = addAll(words, added);
-        if (onlyNew) {
-            EXPECT_GT(words.records(), 100000U);
+        if (repeatsPerNew == 0) {
+            EXPECT_GT(words.records(), 6 * vocabulary);
         } else {
-            EXPECT_LT(words.records(), 3 * vocabulary);
+            EXPECT_LT(words.records(), 5 * vocabulary);
         }
-        EXPECT_EQ(taken(words), expected) << onlyNew;
+        EXPECT_EQ(taken(words), expected) << repeatsPerNew;
     }
 }
 
