@@ -653,7 +653,8 @@ TEST(WordPartition, CompactingStopsAtAPieceOfFewRepeats)
             added.emplace_back(std::move(word), 1);
         }
         const std::size_t newWords = repeatsPerNew == 0 ? 4 * vocabulary : vocabulary;
-        const auto fresh = drawnWords(newWords, vocabulary, newWords, length, 2, spread);
+        const std::size_t firstNew = vocabulary; // numbered past every repeated word
+        const auto fresh = drawnWords(newWords, firstNew, newWords, length, 2, spread);
         const auto repeats = drawnWords(repeatsPerNew * newWords, 0, vocabulary, length, 3, spread);
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             added.emplace_back(fresh[i], 2);
