@@ -188,7 +188,9 @@ class BasicWordPartition {
     // that input of many repeats that the front table misses (more
     // distinct words than its slots) writes few fresh pages; and at least
     // as many as it was compacted to, so that each record is compacted a
-    // bounded number of times on average.
+    // bounded number of times on average. (store-difference colliding at
+    // 10^6, side by side with and without: 238 MB at the peak to 65 MB,
+    // a quarter less time; 32 kB and 128 kB no faster beyond the noise.)
     static constexpr std::size_t compactFrom = std::size_t{1} << 16U;
     // compactLength: the fewest bytes a record (a word, its length and its
     // tag) of those a piece took in takes on average for the piece to be
