@@ -45,6 +45,21 @@
 // A table larger than a core's own cache is probed in batches, each slot
 // fetched into the cache as soon as its record's hash is known.
 //
+// Compacting: where long words repeat more than the front table holds
+// (tens of thousands of distinct words of hundreds of bytes), their
+// records would take hundreds of megabytes of fresh pages, each cleared
+// by the system on its first write. So once the trial is over, a piece
+// that needs another block, and that took in compactFrom bytes of records
+// of compactLength bytes or more on average since it was last compacted
+// (and no fewer than it was compacted to), is compacted first: its table
+// found as takePiece finds it, the tags of each word combined into its
+// first record, and the distinct records moved to the piece's start in
+// the order they were added. The blocks it no longer needs go to any
+// piece's next block, their pages no longer fresh. A piece that lost less
+// than one byte in compactWorth stops it for all.
+//
+//     piece: | a b a c | b a a d | ... ──compact──► | a b c d |   the other blocks spare
+//
 // Pieces by leading bytes (PieceOrder::byLeadingBytes): the pieces are then
 // ranges of the words' first two bytes, in byte order, so that each piece
 // can be sorted on its own, in cache and on a thread of its own, and the
@@ -182,6 +197,24 @@ class BasicWordPartition {
     // they save. (bench/micro/partition.cpp: pieces/*)
     static constexpr std::size_t fetchedSlots = std::size_t{1} << 15U;
     static constexpr std::size_t lookAhead = 16;
+    // compactFrom: the bytes of records a piece takes in before it is
+    // compacted to its distinct records, once it needs a block more, so
+    // that input of many repeats that the front table misses (more
+    // distinct words than its slots) writes few fresh pages; and at least
+    // as many as it was compacted to, so that each record is compacted a
+    // bounded number of times on average. (store-difference colliding at
+    // 10^6, side by side with and without: 238 MB at the peak to 65 MB,
+    // a quarter less time; 32 kB and 128 kB no faster beyond the noise.)
+    static constexpr std::size_t compactFrom = std::size_t{1} << 16U;
+    // compactLength: the fewest bytes a record (a word, its length and its
+    // tag) of those a piece took in takes on average for the piece to be
+    // compacted; on shorter ones, finding the repeats twice costs more
+    // than the fresh pages they save.
+    static constexpr std::size_t compactLength = 64;
+    // compactWorth: compacting goes on while each piece compacted loses
+    // at least one byte of this many that it took in since it last was;
+    // a piece of words that repeat little stops it for all.
+    static constexpr std::size_t compactWorth = 4;
 
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
@@ -434,6 +467,9 @@ class BasicWordPartition {
     struct Piece {
         detail::BlockList blocks;
         std::size_t records = 0;
+        // The records that it was last compacted to, and their bytes.
+        std::size_t kept = 0;
+        std::size_t keptBytes = 0;
     };
 
     // A piece's table and its distinct records, kept from piece to piece.
@@ -450,12 +486,85 @@ class BasicWordPartition {
                            " words in one part of the input");
         }
         const std::size_t size = recordSize(word.size());
-        char* const record =
-            together_ ? piece.blocks.room(size, regions_) : piece.blocks.room(size);
+        char* record = piece.blocks.take(size);
+        if (record == nullptr) {
+            record = openBlock(piece, size);
+        }
         std::memcpy(record, &tag, sizeof(Tag));
         packed::put(record + sizeof(Tag), word);
         ++piece.records;
         return record;
+    }
+
+    // Room for a record of `size` bytes in a new block of `piece`, a
+    // spare one where there is one, once the piece is compacted where the
+    // records it took in since it last was are many and long.
+    [[gnu::noinline]] char* openBlock(Piece& piece, std::size_t size)
+    {
+        if (compacting_) {
+            const std::size_t fresh = piece.blocks.bytes() - piece.keptBytes;
+            if (fresh >= std::max(compactFrom, piece.keptBytes) &&
+                fresh >= compactLength * (piece.records - piece.kept)) {
+                compact(piece);
+            }
+        }
+        piece.blocks.takeSpare(size, spare_);
+        return together_ ? piece.blocks.room(size, regions_) : piece.blocks.room(size);
+    }
+
+    // `piece` down to its distinct records, each first record with the
+    // tags of its repeats combined, in the order they were added, so that
+    // a later tag still comes later; the blocks it no longer needs are
+    // spare, for any piece's next block. Every front slot of a record of
+    // the piece is emptied, since the records move. Where the records it
+    // took in since it was last compacted lost less than one byte in
+    // compactWorth, no piece is compacted again.
+    [[gnu::noinline]] void compact(Piece& piece)
+    {
+        Scratch& scratch = compactScratch_;
+        scratch.slots.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records)), Slot{});
+        scratch.distinct.clear();
+        std::size_t bytes = 0;
+        forEachRecord(piece, [&](char* record, std::string_view word) {
+            const std::uint64_t hash = hash_(word);
+            if (!front_.empty()) {
+                const std::uint64_t frontHash =
+                    word.size() > frontLongest ? hash : shortHash(word, detail::shortHalves(word));
+                for (FrontSlot& slot : front_[frontHash & (front_.size() - 1)].slots) {
+                    if (slot.record == record) {
+                        slot = FrontSlot{};
+                    }
+                }
+            }
+            bytes += recordSize(word.size());
+            takeIn(scratch.slots, scratch.distinct, record, static_cast<std::uint32_t>(hash));
+        });
+        // Each record moves to the first place from the start where it
+        // fits, as room() placed it: never past where it was.
+        const std::vector<detail::Block>& blocks = piece.blocks.blocks();
+        std::size_t block = 0;
+        char* at = blocks[0].begin();
+        std::size_t kept = 0;
+        for (char* const record : scratch.distinct) {
+            const std::size_t size = recordSize(wordIn(record).size());
+            while (static_cast<std::size_t>(blocks[block].last() - at) < size) {
+                piece.blocks.cutBlockAt(block, at); // no record past its last one
+                at = blocks[++block].begin();
+            }
+            if (at != record) {
+                std::memmove(at, record, size);
+            }
+            at += size;
+            kept += size;
+        }
+        piece.blocks.cutAt(block, at, spare_);
+        records_ -= piece.records - scratch.distinct.size();
+        piece.records = scratch.distinct.size();
+        if ((bytes - kept) * compactWorth < bytes - piece.keptBytes) {
+            compacting_ = false;
+        }
+        piece.kept = piece.records;
+        piece.keptBytes = kept;
     }
 
     // The first two bytes of `word` as one number, a byte past its end
@@ -561,6 +670,7 @@ class BasicWordPartition {
             front_ = std::vector<FrontSet>();
         }
         trial_ = false;
+        compacting_ = true;
     }
 
     void beginTaking()
@@ -569,6 +679,8 @@ class BasicWordPartition {
             spreadSample();
         }
         clearFront();
+        compacting_ = false;
+        spare_ = std::vector<detail::Block>();
     }
 
     // take(word, tag) for each distinct word of `piece`.
@@ -692,6 +804,12 @@ class BasicWordPartition {
     // PieceRelease::together: every piece's blocks, cut from regions_.
     bool together_;
     detail::BlockRegions regions_;
+    // True once the trial is over and until a piece compacted lost too
+    // little (compactWorth); the blocks that compacted pieces no longer
+    // need, and the table that compacts them.
+    bool compacting_ = false;
+    std::vector<detail::Block> spare_;
+    Scratch compactScratch_;
 };
 
 using WordPartition = BasicWordPartition<WordHash>;

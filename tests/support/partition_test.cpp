@@ -607,4 +607,95 @@ TEST(WordPartition, TablesOnEachSideOfTheFetchedSize)
     }
 }
 
+// `count` words drawn from `vocabulary` of them (from `first` on, each
+// numbered), so that a front table smaller than the vocabulary misses
+// many of their repeats: of `length` bytes, or where `spread` is not 0, up
+// to `spread - 1` more by their number, so that records of a piece
+// compacted move to blocks where a shorter one stood.
+std::vector<std::string> drawnWords(std::size_t count, std::size_t first, std::size_t vocabulary,
+                                    std::size_t length, std::uint32_t seed, std::size_t spread = 0)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(first, first + vocabulary - 1);
+    std::vector<std::string> words;
+    words.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t number = pick(random);
+        std::string word = numbered(number);
+        word.resize(length + (spread == 0 ? 0 : number % spread), 'x');
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+TEST(WordPartition, PiecesOfLongRepeatsAreCompactedAndTheirTagsStayInOrder)
+{
+    // More distinct words than the front table's slots: most repeats are
+    // records, and a piece of records of compactLength bytes or more
+    // (the tag, the length and the word) is compacted to its distinct
+    // ones as it grows, while the front table still takes in the repeats
+    // of its moved records; one byte shorter, none is. Either way the
+    // pieces' memory goes back, since spare blocks cut from regions must
+    // serve as well as blocks of their own.
+    constexpr std::size_t vocabulary = 20000;
+    constexpr std::size_t header = sizeof(LatestAndCount::Tag) + 1;
+    static_assert(Partition::frontSlots < vocabulary, "the front table misses repeats");
+    using support::PieceRelease;
+    for (const PieceRelease release : {PieceRelease::eachPiece, PieceRelease::together}) {
+        SCOPED_TRACE(release == PieceRelease::together ? "together" : "each piece");
+        for (const std::size_t record : {Partition::compactLength - 1, Partition::compactLength}) {
+            Ordered<support::WordHash> words(1, support::PieceOrder::byHash,
+                                             support::WordHash(record), release);
+            const auto added = drawnWords(200000, 0, vocabulary, record - header, 3);
+            const OrderedTags expected = addInOrder(words, added);
+            if (record < Partition::compactLength) {
+                EXPECT_GT(words.records(), 5 * vocabulary) << record;
+            } else {
+                EXPECT_LT(words.records(), 2 * vocabulary) << record;
+            }
+            EXPECT_EQ(takenInOrder(words), expected) << record;
+        }
+    }
+}
+
+TEST(WordPartition, CompactingStopsAtAPieceOfFewRepeats)
+{
+    // The trial's repeats make compacting start; then either only new
+    // words, enough that a piece of them alone is compacted and loses
+    // nothing, or a new word among three repeats, of which a piece loses
+    // more than compactWorth asks; then repeats alone, which stay records
+    // where compacting stopped. Words of 70 to 130 bytes.
+    constexpr std::size_t vocabulary = 20000;
+    constexpr std::size_t length = 70;
+    constexpr std::size_t spread = 61;
+    static_assert(length + 2 >= Partition::compactLength, "records long enough to compact");
+    for (const std::size_t repeatsPerNew : {0U, 3U}) {
+        Partition words(1, support::WordHash(7));
+        std::vector<std::pair<std::string, std::uint8_t>> added;
+        for (std::string& word : drawnWords(100000, 0, vocabulary, length, 1, spread)) {
+            added.emplace_back(std::move(word), 1);
+        }
+        const std::size_t newWords = repeatsPerNew == 0 ? 4 * vocabulary : vocabulary;
+        const std::size_t firstNew = vocabulary; // numbered past every repeated word
+        const auto fresh = drawnWords(newWords, firstNew, newWords, length, 2, spread);
+        const auto repeats = drawnWords(repeatsPerNew * newWords, 0, vocabulary, length, 3, spread);
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            added.emplace_back(fresh[i], 2);
+            for (std::size_t more = 0; more < repeatsPerNew; ++more) {
+                added.emplace_back(repeats[repeatsPerNew * i + more], 2);
+            }
+        }
+        for (std::string& word : drawnWords(200000, 0, vocabulary, length, 4, spread)) {
+            added.emplace_back(std::move(word), 4);
+        }
+        const Tagged expected = addAll(words, added);
+        if (repeatsPerNew == 0) {
+            EXPECT_GT(words.records(), 6 * vocabulary);
+        } else {
+            EXPECT_LT(words.records(), 5 * vocabulary);
+        }
+        EXPECT_EQ(taken(words), expected) << repeatsPerNew;
+    }
+}
+
 } // namespace

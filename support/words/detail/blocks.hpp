@@ -93,6 +93,18 @@ class Block {
         used_ -= bytes;
     }
 
+    // The end of the block's room, taken or not.
+    [[nodiscard]] char* last() const
+    {
+        return bytes_ + size_;
+    }
+
+    // Keeps the bytes taken up to `end`, which lies in the block's room.
+    void cutAt(const char* end)
+    {
+        used_ = static_cast<std::size_t>(end - bytes_);
+    }
+
   private:
     char* bytes_;
     std::size_t used_ = 0;
@@ -132,6 +144,61 @@ class BlockList {
         const std::size_t size = nextSize(bytes);
         blocks_.emplace_back(regions.block(size), size);
         return blocks_.back().take(bytes);
+    }
+
+    // Room for `bytes` bytes at the end of the last block, or null.
+    char* take(std::size_t bytes)
+    {
+        return blocks_.empty() ? nullptr : blocks_.back().take(bytes);
+    }
+
+    // The bytes taken in all blocks.
+    [[nodiscard]] std::size_t bytes() const
+    {
+        std::size_t taken = 0;
+        for (const Block& block : blocks_) {
+            taken += static_cast<std::size_t>(block.end() - block.begin());
+        }
+        return taken;
+    }
+
+    // Where the last block lacks room for `bytes` bytes, the last block of
+    // `spare` (blocks written before, whose pages are no longer fresh), if
+    // it has that room, becomes the list's last, for room() to take from.
+    // A spare block goes back to the system, or not, as it would have in
+    // the list it came from.
+    void takeSpare(std::size_t bytes, std::vector<Block>& spare)
+    {
+        if (!fits(bytes) && !spare.empty() &&
+            static_cast<std::size_t>(spare.back().last() - spare.back().begin()) >= bytes) {
+            blocks_.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+    }
+
+    // True where the last block has room for `bytes` bytes.
+    [[nodiscard]] bool fits(std::size_t bytes) const
+    {
+        return !blocks_.empty() &&
+               static_cast<std::size_t>(blocks_.back().last() - blocks_.back().end()) >= bytes;
+    }
+
+    // Keeps the bytes of block `block` up to `end`, in its room.
+    void cutBlockAt(std::size_t block, const char* end)
+    {
+        blocks_[block].cutAt(end);
+    }
+
+    // Keeps the bytes up to `end`, in block `block`, and moves the blocks
+    // after it to `spare`, emptied.
+    void cutAt(std::size_t block, const char* end, std::vector<Block>& spare)
+    {
+        cutBlockAt(block, end);
+        while (blocks_.size() > block + 1) {
+            blocks_.back().cutAt(blocks_.back().begin());
+            spare.push_back(std::move(blocks_.back()));
+            blocks_.pop_back();
+        }
     }
 
     // Gives back the last `bytes` bytes of the last room made, which is
