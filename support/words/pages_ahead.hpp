@@ -18,6 +18,11 @@
 // own stores make the pages ready, as without it; so does a helper that
 // could not be started. It is started only once the blocks fill a region
 // of startRegion bytes, so that a short input starts no thread.
+//
+// The same helper gives regions back to the system once their blocks are
+// done with (RegionsAhead::giveBack): clearing the page tables of tens of
+// megabytes takes milliseconds, which the writer's next steps then need not
+// wait for.
 #pragma once
 
 #include "support/words/detail/blocks.hpp"
@@ -69,22 +74,34 @@ class PagesAhead {
                 failed_ = true;
                 return;
             }
-            asked_.emplace_back(begin, end);
+            tasks_.push_back(Task{std::pair(begin, end), {}});
         }
         askedBytes_ += static_cast<std::size_t>(end - begin);
-        if (!helper_.joinable()) {
-            try {
-                helper_ = std::jthread([this](const std::stop_token& stopping) { work(stopping); });
-            } catch (...) {
-                failed_ = true; // no helper: the writer's stores make the pages ready
-                return;
-            }
+        if (!started()) {
+            failed_ = true; // no helper: the writer's stores make the pages ready
+            return;
         }
         wake_.notify_one();
     }
 
-    // Drops what is still asked and stops the helper: before any memory
-    // asked for is given back.
+    // Gives `regions` back to the system on the helper, after the ranges
+    // asked for before; here, where no helper can be started. No range
+    // asked for afterwards may lie in them.
+    void giveBack(detail::BlockRegions regions)
+    {
+        if (!started()) {
+            return; // `regions` goes here
+        }
+        {
+            const std::scoped_lock lock(mutex_);
+            tasks_.push_back(Task{{nullptr, nullptr}, std::move(regions)});
+        }
+        wake_.notify_one();
+    }
+
+    // Drops what is still asked and stops the helper, giving back here
+    // the regions it has not given back yet: before any memory asked for
+    // is given back by other means.
     void stop()
     {
         if (helper_.joinable()) {
@@ -93,7 +110,7 @@ class PagesAhead {
         }
         helper_ = std::jthread();
         const std::scoped_lock lock(mutex_);
-        asked_.clear();
+        tasks_.clear();
     }
 
     // For the tests: the bytes asked for so far, those of the pages made
@@ -117,14 +134,39 @@ class PagesAhead {
     }
 
   private:
+    // A range asked for, or regions to give back (the range null).
+    struct Task {
+        std::pair<char*, char*> range;
+        detail::BlockRegions regions;
+    };
+
+    // Whether the helper runs, started here where it did not.
+    bool started()
+    {
+        if (!helper_.joinable()) {
+            try {
+                helper_ = std::jthread([this](const std::stop_token& stopping) { work(stopping); });
+            } catch (...) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void work(const std::stop_token& stopping)
     {
         const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         std::unique_lock lock(mutex_);
-        while (wake_.wait(lock, stopping, [&] { return !asked_.empty(); })) {
-            auto [begin, end] = asked_.front();
-            asked_.erase(asked_.begin());
+        while (wake_.wait(lock, stopping, [&] { return !tasks_.empty(); })) {
+            Task task = std::move(tasks_.front());
+            tasks_.erase(tasks_.begin());
             lock.unlock();
+            if (task.range.first == nullptr) {
+                task.regions = detail::BlockRegions(); // given back now, not under the lock
+                lock.lock();
+                continue;
+            }
+            auto [begin, end] = task.range;
             // The range widened to whole pages: a region is whole pages,
             // so these stay within it.
             char* const from = begin - reinterpret_cast<std::uintptr_t>(begin) % page;
@@ -143,15 +185,14 @@ class PagesAhead {
             madeReady_ += done;
             if (refused) {
                 refused_ = true; // and so every range asked for from now on
-                asked_.clear();
-                return;
+                std::erase_if(tasks_, [](const Task& left) { return left.range.first != nullptr; });
             }
         }
     }
 
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
-    std::vector<std::pair<char*, char*>> asked_;
+    std::vector<Task> tasks_;
     std::size_t madeReady_ = 0;
     bool refused_ = false;
     // Touched by the asking thread only.
@@ -210,9 +251,15 @@ class RegionsAhead {
         return at;
     }
 
-    [[nodiscard]] PagesAhead* pages() const
+    // Every block given back to the system, on the helper where there is
+    // one; the blocks cut next start a new first region.
+    void giveBack()
     {
-        return pages_;
+        detail::BlockRegions regions = std::move(regions_);
+        *this = RegionsAhead(pages_);
+        if (pages_ != nullptr) {
+            pages_->giveBack(std::move(regions));
+        }
     }
 
   private:

@@ -255,7 +255,7 @@ class BasicPairJoin {
     template <class Take>
     void takeJoinedPieces(Take take)
     {
-        pagesAhead_.stop(); // before any block goes back
+        pagesAhead_.stop(); // no more pages made ready: no more are written
         std::fill(front_.begin(), front_.end(), FrontSlot{});
         const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
         std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
@@ -266,10 +266,12 @@ class BasicPairJoin {
                 findSeconds(pieces_[piece], table, joined, helpers > 0);
             }
         });
-        // The second words' records are done with: their pages go back
-        // before step 2 and `take` ask for more, which then reuse them
-        // rather than fresh memory.
-        secondRegions_ = RegionsAhead(secondRegions_.pages());
+        // The second words' records are done with. Their pages go back on
+        // the helper while step 2 runs, and the first words' once they are
+        // taken, while the caller goes on: a few milliseconds at 10^6
+        // pairs that this thread would otherwise wait for.
+        // (animal-eaters short-words, interleaved runs)
+        secondRegions_.giveBack();
         next = 0;
         onThreads(helpers, [&](unsigned /*me*/) {
             std::vector<char> marks;
@@ -283,7 +285,7 @@ class BasicPairJoin {
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
-        firstRegions_ = RegionsAhead(firstRegions_.pages()); // every block goes back at once
+        firstRegions_.giveBack();
         pairs_ = 0;
     }
 
@@ -764,8 +766,9 @@ class BasicPairJoin {
     unsigned bits_;
     std::vector<Piece> pieces_;
     // The blocks of every piece's first words, and of their second words,
-    // their fresh pages made ready ahead of the reading thread's writes;
-    // pagesAhead_ stops before they go.
+    // their fresh pages made ready ahead of the reading thread's writes
+    // and given back by the same helper; pagesAhead_ stops, giving back
+    // what it has not, before they go.
     RegionsAhead firstRegions_;
     RegionsAhead secondRegions_;
     PagesAhead pagesAhead_;
