@@ -75,8 +75,11 @@ class OrderedWords {
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
     // fetchAhead: how many long words ahead the walk in byte order
-    // fetches them.
+    // fetches them; spreadAhead: how many keys ahead of a bucket's next
+    // place a spread fetches its keys, two cache lines (16 measured no
+    // better).
     static constexpr std::size_t fetchAhead = 16;
+    static constexpr std::size_t spreadAhead = 8;
     // linesInByteOrder: a helper thread for every 2^14 records of the
     // pieces, so that a short input through a pipe (many pieces, few
     // words) starts none.
@@ -316,10 +319,16 @@ class OrderedWords {
         std::copy_n(starts.begin(), 256, next.begin());
         for (std::size_t bucket = 0; bucket < 256; ++bucket) {
             // Each key met here is swapped to its own bucket's next place
-            // until one that belongs here comes back.
+            // until one that belongs here comes back. Which place is next
+            // depends on the key just taken, so where the keys outgrow the
+            // cache every swap would wait for its line in turn; the place
+            // spreadAhead keys further on in the same bucket is fetched
+            // first, for the swaps to come. (animal-eaters short-words at
+            // 10^6, 290,000 keys: the first spread 6.7 ms without, 2.8 with)
             while (next[bucket] < starts[bucket + 1]) {
                 Key key = keys[next[bucket]];
                 for (std::size_t to = byteOf(key, depth); to != bucket; to = byteOf(key, depth)) {
+                    __builtin_prefetch(&keys[std::min(next[to] + spreadAhead, keys.size() - 1)]);
                     std::swap(key, keys[next[to]++]);
                 }
                 keys[next[bucket]++] = key;
