@@ -43,6 +43,7 @@
 #include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
+#include "support/words/pages_ahead.hpp"
 #include "support/words/sort.hpp"
 #include "support/words/store.hpp"
 
@@ -80,6 +81,9 @@ class OrderedWords {
     // better).
     static constexpr std::size_t fetchAhead = 16;
     static constexpr std::size_t spreadAhead = 8;
+    // readyBytes: the least room whose pages reserveReady makes ready, a
+    // megabyte, and a helper for every megabyte more.
+    static constexpr std::size_t readyBytes = std::size_t{1} << 20U;
     // linesInByteOrder: a helper thread for every 2^14 records of the
     // pieces, so that a short input through a pipe (many pieces, few
     // words) starts none.
@@ -89,6 +93,23 @@ class OrderedWords {
     void reserve(std::size_t words)
     {
         keys_.reserve(words);
+    }
+
+    // Room for `words` more words, which are about to come; where they are
+    // many, the fresh pages of their keys are made ready at once, on
+    // helper threads, rather than one by one as the keys are added.
+    // (animal-eaters short-words at 10^6, 290,000 words: their adding 7.2
+    // ms with their pages fresh, 3.5 with them ready)
+    void reserveReady(std::size_t words)
+    {
+        keys_.reserve(keys_.size() + words);
+        const std::size_t bytes = words * sizeof(Key);
+        if (bytes < readyBytes) {
+            return;
+        }
+        Key* const room = keys_.data() + keys_.size();
+        readyOnThreads(reinterpret_cast<char*>(room), reinterpret_cast<char*>(room + words),
+                       helpersHere(bytes / readyBytes - 1, mostHelpers));
     }
 
     // Adds `word`, which need not outlive the call.

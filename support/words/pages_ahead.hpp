@@ -25,6 +25,7 @@
 // wait for.
 #pragma once
 
+#include "support/threads.hpp"
 #include "support/words/detail/blocks.hpp"
 
 #include <algorithm>
@@ -200,6 +201,31 @@ class PagesAhead {
     bool failed_ = false;
     std::jthread helper_; // last: stopped before the rest goes
 };
+
+// Makes the fresh pages of [begin, end) ready now, shared out among this
+// thread and `helpers` helper threads (threads.hpp), each asking the system
+// for a run of pages of its own: for memory that one thread is about to
+// fill in one short pass, too short for PagesAhead to keep ahead of it.
+// Where the system cannot, the writer's own stores make the pages ready.
+inline void readyOnThreads(char* begin, char* end, unsigned helpers)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Whole pages, each holding a byte of the range, so mapped.
+    char* const from = begin - reinterpret_cast<std::uintptr_t>(begin) % page;
+    char* const to = end + (page - reinterpret_cast<std::uintptr_t>(end) % page) % page;
+    if (from >= to) {
+        return;
+    }
+    const std::size_t pages = static_cast<std::size_t>(to - from) / page;
+    const std::size_t parts = std::size_t{helpers} + 1;
+    onThreads(helpers, [&](unsigned me) {
+        char* const at = from + pages * me / parts * page;
+        char* const until = from + pages * (me + 1) / parts * page;
+        if (at < until) {
+            ::madvise(at, static_cast<std::size_t>(until - at), MADV_POPULATE_WRITE);
+        }
+    });
+}
 
 // Blocks cut from regions (detail::BlockRegions), whose pages `pages` makes
 // ready up to aheadAfter(bytes cut so far) past the last block cut, asked

@@ -15,7 +15,8 @@
 //        second found there sets its pair's bit in `joined` (n bits)
 //     2. every second given back; each piece: its firsts again, each
 //        distinct first whose pair has its bit set chosen once, by number
-//     3. the chosen words handed on; every first given back
+//     3. the number of chosen words, then the words, handed on; every
+//        first given back
 //
 // A word and all its repeats fall in one piece, as firsts and as seconds,
 // so each piece is settled in the cache, and no word visits a table in
@@ -182,14 +183,24 @@ class BasicPairJoin {
     template <class Take>
     void takeJoined(Take take)
     {
+        takeJoined([](std::size_t /*words*/) {}, take);
+    }
+
+    // As takeJoined(take), calling `room(words)` first, once, with the
+    // number of words that `take` is then handed: room made for them all
+    // at once.
+    template <class Room, class Take>
+    void takeJoined(Room room, Take take)
+    {
         if (inTable_) {
             few_.settleOpen();
+            room(few_.chosenCount());
             few_.forEachChosen(take);
             few_ = FewWords(tableWords_);
             pairs_ = 0;
             return;
         }
-        takeJoinedPieces(take);
+        takeJoinedPieces(room, take);
         few_ = FewWords(tableWords_);
         inTable_ = true;
     }
@@ -252,8 +263,8 @@ class BasicPairJoin {
         few_ = FewWords(0);
     }
 
-    template <class Take>
-    void takeJoinedPieces(Take take)
+    template <class Room, class Take>
+    void takeJoinedPieces(Room room, Take take)
     {
         pagesAhead_.stop(); // no more pages made ready: no more are written
         std::fill(front_.begin(), front_.end(), FrontSlot{});
@@ -279,6 +290,11 @@ class BasicPairJoin {
                 chooseFirsts(pieces_[piece], joined, marks);
             }
         });
+        std::size_t words = 0;
+        for (const Piece& piece : pieces_) {
+            words += piece.chosen.size();
+        }
+        room(words);
         for (Piece& piece : pieces_) {
             for (const char* record : piece.chosen) {
                 take(wordIn<firstHeader>(record));
@@ -369,6 +385,13 @@ class BasicPairJoin {
                 }
                 return false;
             });
+        }
+
+        [[nodiscard]] std::size_t chosenCount() const
+        {
+            return static_cast<std::size_t>(
+                std::count_if(marks_.begin(), marks_.end(),
+                              [](std::uint8_t marks) { return (marks & chosen) != 0; }));
         }
 
         template <class Take>

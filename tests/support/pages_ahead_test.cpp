@@ -220,6 +220,39 @@ TEST(RegionsAhead, GivenBackTheirBlocksGoAndNewOnesAreCut)
     }
 }
 
+TEST(ReadyOnThreads, EveryPageOfTheRangeIsInMemoryWithItsBytesUnchanged)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::size_t bytes = std::size_t{3} << 20U;
+    struct Case {
+        std::size_t from; // the range, in bytes from the region's start
+        std::size_t to;
+        unsigned helpers;
+    };
+    // Ends on and off a page's edge, within one page, none at all; on
+    // this thread alone and shared with helpers, more of them than pages.
+    const std::array<Case, 6> cases = {{
+        {0, bytes, 0},
+        {1, bytes - 7, 3},
+        {page + 1, page + 2, 0},
+        {page + 1, 2 * page + 1, 5},
+        {5, 5, 2},
+        {0, bytes, 7},
+    }};
+    for (const Case& c : cases) {
+        Region region(bytes);
+        char* const begin = region.take(bytes);
+        begin[c.from] = 'a';
+        support::readyOnThreads(begin + c.from, begin + c.to, c.helpers);
+        const std::size_t first = c.from / page;
+        const std::size_t pages = c.to == c.from ? 1 : (c.to + page - 1) / page - first;
+        EXPECT_EQ(pagesInMemory(begin + first * page, pages * page), pages)
+            << c.from << " " << c.to;
+        EXPECT_EQ(pagesInMemory(begin, bytes), pages) << "nothing outside the range";
+        EXPECT_EQ(begin[c.from], 'a');
+    }
+}
+
 TEST(RegionsAhead, HowFarAheadGrowsWithTheBlocksCutFromAStrideToAhead)
 {
     constexpr std::size_t share = RegionsAhead::share;
