@@ -38,11 +38,11 @@ void run(support::Input& input, support::Output& output)
         pairs.addSecond(input.word("the food of pair", pair));
     }
 
-    // Room for every animal at once: a list that grows is copied, and
-    // room never written costs nothing.
+    // Room for every animal at once, made before the first comes: a list
+    // that grows is copied.
     support::OrderedWords out;
-    out.reserve(pairs.pairs());
-    pairs.takeJoined([&](std::string_view animal) { out.add(animal); });
+    pairs.takeJoined([&](std::size_t animals) { out.reserveReady(animals); },
+                     [&](std::string_view animal) { out.add(animal); });
 
     output << out.size() << '\n';
     out.inByteOrder([&](std::string_view animal) { output << animal << '\n'; });

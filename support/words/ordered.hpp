@@ -43,6 +43,7 @@
 #include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
+#include "support/words/pages_ahead.hpp"
 #include "support/words/sort.hpp"
 #include "support/words/store.hpp"
 
@@ -75,8 +76,14 @@ class OrderedWords {
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
     // fetchAhead: how many long words ahead the walk in byte order
-    // fetches them.
+    // fetches them; spreadAhead: how many keys ahead of a bucket's next
+    // place a spread fetches its keys, two cache lines (16 measured no
+    // better).
     static constexpr std::size_t fetchAhead = 16;
+    static constexpr std::size_t spreadAhead = 8;
+    // readyBytes: the least room whose pages reserveReady makes ready, a
+    // megabyte, and a helper for every megabyte more.
+    static constexpr std::size_t readyBytes = std::size_t{1} << 20U;
     // linesInByteOrder: a helper thread for every 2^14 records of the
     // pieces, so that a short input through a pipe (many pieces, few
     // words) starts none.
@@ -86,6 +93,23 @@ class OrderedWords {
     void reserve(std::size_t words)
     {
         keys_.reserve(words);
+    }
+
+    // Room for `words` more words, which are about to come; where they are
+    // many, the fresh pages of their keys are made ready at once, on
+    // helper threads, rather than one by one as the keys are added.
+    // (animal-eaters short-words at 10^6, 290,000 words: their adding 7.2
+    // ms with their pages fresh, 3.5 with them ready)
+    void reserveReady(std::size_t words)
+    {
+        keys_.reserve(keys_.size() + words);
+        const std::size_t bytes = words * sizeof(Key);
+        if (bytes < readyBytes) {
+            return;
+        }
+        Key* const room = keys_.data() + keys_.size();
+        readyOnThreads(reinterpret_cast<char*>(room), reinterpret_cast<char*>(room + words),
+                       helpersHere(bytes / readyBytes - 1, mostHelpers));
     }
 
     // Adds `word`, which need not outlive the call.
@@ -316,10 +340,16 @@ class OrderedWords {
         std::copy_n(starts.begin(), 256, next.begin());
         for (std::size_t bucket = 0; bucket < 256; ++bucket) {
             // Each key met here is swapped to its own bucket's next place
-            // until one that belongs here comes back.
+            // until one that belongs here comes back. Which place is next
+            // depends on the key just taken, so where the keys outgrow the
+            // cache every swap would wait for its line in turn; the place
+            // spreadAhead keys further on in the same bucket is fetched
+            // first, for the swaps to come. (animal-eaters short-words at
+            // 10^6, 290,000 keys: the first spread 6.7 ms without, 2.8 with)
             while (next[bucket] < starts[bucket + 1]) {
                 Key key = keys[next[bucket]];
                 for (std::size_t to = byteOf(key, depth); to != bucket; to = byteOf(key, depth)) {
+                    __builtin_prefetch(&keys[std::min(next[to] + spreadAhead, keys.size() - 1)]);
                     std::swap(key, keys[next[to]++]);
                 }
                 keys[next[bucket]++] = key;

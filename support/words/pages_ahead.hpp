@@ -18,8 +18,14 @@
 // own stores make the pages ready, as without it; so does a helper that
 // could not be started. It is started only once the blocks fill a region
 // of startRegion bytes, so that a short input starts no thread.
+//
+// The same helper gives regions back to the system once their blocks are
+// done with (RegionsAhead::giveBack): clearing the page tables of tens of
+// megabytes takes milliseconds, which the writer's next steps then need not
+// wait for.
 #pragma once
 
+#include "support/threads.hpp"
 #include "support/words/detail/blocks.hpp"
 
 #include <algorithm>
@@ -69,22 +75,34 @@ class PagesAhead {
                 failed_ = true;
                 return;
             }
-            asked_.emplace_back(begin, end);
+            tasks_.push_back(Task{std::pair(begin, end), {}});
         }
         askedBytes_ += static_cast<std::size_t>(end - begin);
-        if (!helper_.joinable()) {
-            try {
-                helper_ = std::jthread([this](const std::stop_token& stopping) { work(stopping); });
-            } catch (...) {
-                failed_ = true; // no helper: the writer's stores make the pages ready
-                return;
-            }
+        if (!started()) {
+            failed_ = true; // no helper: the writer's stores make the pages ready
+            return;
         }
         wake_.notify_one();
     }
 
-    // Drops what is still asked and stops the helper: before any memory
-    // asked for is given back.
+    // Gives `regions` back to the system on the helper, after the ranges
+    // asked for before; here, where no helper can be started. No range
+    // asked for afterwards may lie in them.
+    void giveBack(detail::BlockRegions regions)
+    {
+        if (!started()) {
+            return; // `regions` goes here
+        }
+        {
+            const std::scoped_lock lock(mutex_);
+            tasks_.push_back(Task{{nullptr, nullptr}, std::move(regions)});
+        }
+        wake_.notify_one();
+    }
+
+    // Drops what is still asked and stops the helper, giving back here
+    // the regions it has not given back yet: before any memory asked for
+    // is given back by other means.
     void stop()
     {
         if (helper_.joinable()) {
@@ -93,7 +111,7 @@ class PagesAhead {
         }
         helper_ = std::jthread();
         const std::scoped_lock lock(mutex_);
-        asked_.clear();
+        tasks_.clear();
     }
 
     // For the tests: the bytes asked for so far, those of the pages made
@@ -117,14 +135,39 @@ class PagesAhead {
     }
 
   private:
+    // A range asked for, or regions to give back (the range null).
+    struct Task {
+        std::pair<char*, char*> range;
+        detail::BlockRegions regions;
+    };
+
+    // Whether the helper runs, started here where it did not.
+    bool started()
+    {
+        if (!helper_.joinable()) {
+            try {
+                helper_ = std::jthread([this](const std::stop_token& stopping) { work(stopping); });
+            } catch (...) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void work(const std::stop_token& stopping)
     {
         const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         std::unique_lock lock(mutex_);
-        while (wake_.wait(lock, stopping, [&] { return !asked_.empty(); })) {
-            auto [begin, end] = asked_.front();
-            asked_.erase(asked_.begin());
+        while (wake_.wait(lock, stopping, [&] { return !tasks_.empty(); })) {
+            Task task = std::move(tasks_.front());
+            tasks_.erase(tasks_.begin());
             lock.unlock();
+            if (task.range.first == nullptr) {
+                task.regions = detail::BlockRegions(); // given back now, not under the lock
+                lock.lock();
+                continue;
+            }
+            auto [begin, end] = task.range;
             // The range widened to whole pages: a region is whole pages,
             // so these stay within it.
             char* const from = begin - reinterpret_cast<std::uintptr_t>(begin) % page;
@@ -143,15 +186,14 @@ class PagesAhead {
             madeReady_ += done;
             if (refused) {
                 refused_ = true; // and so every range asked for from now on
-                asked_.clear();
-                return;
+                std::erase_if(tasks_, [](const Task& left) { return left.range.first != nullptr; });
             }
         }
     }
 
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
-    std::vector<std::pair<char*, char*>> asked_;
+    std::vector<Task> tasks_;
     std::size_t madeReady_ = 0;
     bool refused_ = false;
     // Touched by the asking thread only.
@@ -159,6 +201,31 @@ class PagesAhead {
     bool failed_ = false;
     std::jthread helper_; // last: stopped before the rest goes
 };
+
+// Makes the fresh pages of [begin, end) ready now, shared out among this
+// thread and `helpers` helper threads (threads.hpp), each asking the system
+// for a run of pages of its own: for memory that one thread is about to
+// fill in one short pass, too short for PagesAhead to keep ahead of it.
+// Where the system cannot, the writer's own stores make the pages ready.
+inline void readyOnThreads(char* begin, char* end, unsigned helpers)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Whole pages, each holding a byte of the range, so mapped.
+    char* const from = begin - reinterpret_cast<std::uintptr_t>(begin) % page;
+    char* const to = end + (page - reinterpret_cast<std::uintptr_t>(end) % page) % page;
+    if (from >= to) {
+        return;
+    }
+    const std::size_t pages = static_cast<std::size_t>(to - from) / page;
+    const std::size_t parts = std::size_t{helpers} + 1;
+    onThreads(helpers, [&](unsigned me) {
+        char* const at = from + pages * me / parts * page;
+        char* const until = from + pages * (me + 1) / parts * page;
+        if (at < until) {
+            ::madvise(at, static_cast<std::size_t>(until - at), MADV_POPULATE_WRITE);
+        }
+    });
+}
 
 // Blocks cut from regions (detail::BlockRegions), whose pages `pages` makes
 // ready up to aheadAfter(bytes cut so far) past the last block cut, asked
@@ -210,9 +277,15 @@ class RegionsAhead {
         return at;
     }
 
-    [[nodiscard]] PagesAhead* pages() const
+    // Every block given back to the system, on the helper where there is
+    // one; the blocks cut next start a new first region.
+    void giveBack()
     {
-        return pages_;
+        detail::BlockRegions regions = std::move(regions_);
+        *this = RegionsAhead(pages_);
+        if (pages_ != nullptr) {
+            pages_->giveBack(std::move(regions));
+        }
     }
 
   private:

@@ -15,7 +15,8 @@
 //        second found there sets its pair's bit in `joined` (n bits)
 //     2. every second given back; each piece: its firsts again, each
 //        distinct first whose pair has its bit set chosen once, by number
-//     3. the chosen words handed on; every first given back
+//     3. the number of chosen words, then the words, handed on; every
+//        first given back
 //
 // A word and all its repeats fall in one piece, as firsts and as seconds,
 // so each piece is settled in the cache, and no word visits a table in
@@ -182,14 +183,24 @@ class BasicPairJoin {
     template <class Take>
     void takeJoined(Take take)
     {
+        takeJoined([](std::size_t /*words*/) {}, take);
+    }
+
+    // As takeJoined(take), calling `room(words)` first, once, with the
+    // number of words that `take` is then handed: room made for them all
+    // at once.
+    template <class Room, class Take>
+    void takeJoined(Room room, Take take)
+    {
         if (inTable_) {
             few_.settleOpen();
+            room(few_.chosenCount());
             few_.forEachChosen(take);
             few_ = FewWords(tableWords_);
             pairs_ = 0;
             return;
         }
-        takeJoinedPieces(take);
+        takeJoinedPieces(room, take);
         few_ = FewWords(tableWords_);
         inTable_ = true;
     }
@@ -252,10 +263,10 @@ class BasicPairJoin {
         few_ = FewWords(0);
     }
 
-    template <class Take>
-    void takeJoinedPieces(Take take)
+    template <class Room, class Take>
+    void takeJoinedPieces(Room room, Take take)
     {
-        pagesAhead_.stop(); // before any block goes back
+        pagesAhead_.stop(); // no more pages made ready: no more are written
         std::fill(front_.begin(), front_.end(), FrontSlot{});
         const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
         std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
@@ -266,10 +277,12 @@ class BasicPairJoin {
                 findSeconds(pieces_[piece], table, joined, helpers > 0);
             }
         });
-        // The second words' records are done with: their pages go back
-        // before step 2 and `take` ask for more, which then reuse them
-        // rather than fresh memory.
-        secondRegions_ = RegionsAhead(secondRegions_.pages());
+        // The second words' records are done with. Their pages go back on
+        // the helper while step 2 runs, and the first words' once they are
+        // taken, while the caller goes on: a few milliseconds at 10^6
+        // pairs that this thread would otherwise wait for.
+        // (animal-eaters short-words, interleaved runs)
+        secondRegions_.giveBack();
         next = 0;
         onThreads(helpers, [&](unsigned /*me*/) {
             std::vector<char> marks;
@@ -277,13 +290,18 @@ class BasicPairJoin {
                 chooseFirsts(pieces_[piece], joined, marks);
             }
         });
+        std::size_t words = 0;
+        for (const Piece& piece : pieces_) {
+            words += piece.chosen.size();
+        }
+        room(words);
         for (Piece& piece : pieces_) {
             for (const char* record : piece.chosen) {
                 take(wordIn<firstHeader>(record));
             }
         }
         pieces_.assign(pieces_.size(), Piece{});
-        firstRegions_ = RegionsAhead(firstRegions_.pages()); // every block goes back at once
+        firstRegions_.giveBack();
         pairs_ = 0;
     }
 
@@ -367,6 +385,13 @@ class BasicPairJoin {
                 }
                 return false;
             });
+        }
+
+        [[nodiscard]] std::size_t chosenCount() const
+        {
+            return static_cast<std::size_t>(
+                std::count_if(marks_.begin(), marks_.end(),
+                              [](std::uint8_t marks) { return (marks & chosen) != 0; }));
         }
 
         template <class Take>
@@ -764,8 +789,9 @@ class BasicPairJoin {
     unsigned bits_;
     std::vector<Piece> pieces_;
     // The blocks of every piece's first words, and of their second words,
-    // their fresh pages made ready ahead of the reading thread's writes;
-    // pagesAhead_ stops before they go.
+    // their fresh pages made ready ahead of the reading thread's writes
+    // and given back by the same helper; pagesAhead_ stops, giving back
+    // what it has not, before they go.
     RegionsAhead firstRegions_;
     RegionsAhead secondRegions_;
     PagesAhead pagesAhead_;

@@ -133,6 +133,28 @@ TEST(OrderedWords, EnoughKeysForHelperThreads)
     }
 }
 
+TEST(OrderedWords, RoomMadeReadyOnEachSideOfItsLeastAndWithHelpers)
+{
+    // Room for as many words as come, after words already in: below the
+    // least room made ready, at it, and enough for helper threads.
+    constexpr std::size_t least = support::OrderedWords::readyBytes / 16;
+    for (const std::size_t count : {least - 1, least, 3 * least + 1}) {
+        support::OrderedWords ordered;
+        std::vector<std::string> words = randomWords(100, 0, 2 * longest, "pqr", "", 9);
+        for (const std::string& word : words) {
+            ordered.add(word);
+        }
+        const std::vector<std::string> more = randomWords(count, 0, longest, "abcxyz", "", 10);
+        ordered.reserveReady(more.size());
+        for (const std::string& word : more) {
+            ordered.add(word);
+        }
+        words.insert(words.end(), more.begin(), more.end());
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(walked(ordered), words) << count;
+    }
+}
+
 TEST(OrderedWords, LongSharedPrefixes)
 {
     expectSorted(randomWords(5000, 0, 6, "xyz", std::string(longest - 3, 'p'), 4));

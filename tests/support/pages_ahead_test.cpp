@@ -4,21 +4,25 @@
 // the asking; the blocks cut ask for nothing
 // in regions below the first size that starts the helper, then as far past
 // the last block cut as a share of all cut (from a stride to `ahead`), asked
-// again only a stride later; and pairs joined over regions of that size
-// give what sets give.
+// again only a stride later; regions handed to the helper are given back,
+// by the helper or at the latest by a stop, after a refusal too; and pairs
+// joined over regions of that size give what sets give.
 
 #include "support/words/pages_ahead.hpp"
 #include "support/words/pair_join.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -120,6 +124,133 @@ TEST(PagesAhead, ARefusalStopsTheAsking)
     pages.stop();
     EXPECT_EQ(pagesInMemory(begin, bytes), 0U);
     ::munmap(shut, bytes);
+}
+
+bool mapped(char* at)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    unsigned char in = 0;
+    // mincore fails on an address that is no longer mapped (ENOMEM).
+    return ::mincore(at - reinterpret_cast<std::uintptr_t>(at) % page, 1, &in) == 0;
+}
+
+// Regions of a few blocks written, and one address in each.
+std::vector<char*> written(support::detail::BlockRegions& regions, std::size_t blocks)
+{
+    std::vector<char*> in;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        char* const at = regions.block(std::size_t{1} << 20U);
+        at[0] = 'x';
+        in.push_back(at);
+    }
+    return in;
+}
+
+bool unmappedWithin(const std::vector<char*>& addresses)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::any_of(addresses.begin(), addresses.end(), mapped)) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST(PagesAhead, RegionsHandedOverAreGivenBackByTheHelperOrByAStop)
+{
+    // Handed over alone: the helper gives them back.
+    {
+        support::detail::BlockRegions regions;
+        const std::vector<char*> in = written(regions, 4);
+        PagesAhead pages;
+        pages.giveBack(std::move(regions));
+        EXPECT_TRUE(unmappedWithin(in));
+    }
+    // Behind a long ask that a stop cuts short: given back by the stop,
+    // if the helper has not yet.
+    constexpr std::size_t bytes = std::size_t{1} << 26U;
+    Region region(bytes);
+    char* const begin = region.take(bytes);
+    support::detail::BlockRegions regions;
+    const std::vector<char*> in = written(regions, 4);
+    PagesAhead pages;
+    pages.ask(begin, begin + bytes);
+    pages.giveBack(std::move(regions));
+    pages.stop();
+    EXPECT_FALSE(std::any_of(in.begin(), in.end(), mapped));
+    EXPECT_TRUE(mapped(begin));
+}
+
+TEST(PagesAhead, RegionsAreGivenBackAfterARefusalToo)
+{
+    constexpr std::size_t bytes = std::size_t{1} << 20U;
+    void* const shut = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shut, MAP_FAILED);
+    PagesAhead pages;
+    pages.ask(static_cast<char*>(shut), static_cast<char*>(shut) + bytes);
+    support::detail::BlockRegions regions;
+    const std::vector<char*> in = written(regions, 3);
+    pages.giveBack(std::move(regions));
+    EXPECT_TRUE(unmappedWithin(in));
+    EXPECT_TRUE(pages.refused());
+    ::munmap(shut, bytes);
+}
+
+TEST(RegionsAhead, GivenBackTheirBlocksGoAndNewOnesAreCut)
+{
+    for (const bool helper : {false, true}) {
+        PagesAhead pages;
+        RegionsAhead regions(helper ? &pages : nullptr);
+        std::vector<char*> in;
+        for (std::size_t i = 0; i < 3; ++i) {
+            in.push_back(regions.block(std::size_t{1} << 20U));
+            in.back()[0] = 'x';
+        }
+        regions.giveBack();
+        if (!helper) {
+            EXPECT_FALSE(std::any_of(in.begin(), in.end(), mapped)) << "given back at once";
+        }
+        EXPECT_TRUE(unmappedWithin(in)) << helper;
+        char* const again = regions.block(std::size_t{1} << 16U);
+        again[0] = 'y';
+        EXPECT_TRUE(mapped(again));
+        pages.stop(); // before the regions go
+    }
+}
+
+TEST(ReadyOnThreads, EveryPageOfTheRangeIsInMemoryWithItsBytesUnchanged)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::size_t bytes = std::size_t{3} << 20U;
+    struct Case {
+        std::size_t from; // the range, in bytes from the region's start
+        std::size_t to;
+        unsigned helpers;
+    };
+    // Ends on and off a page's edge, within one page, none at all; on
+    // this thread alone and shared with helpers, more of them than pages.
+    const std::array<Case, 6> cases = {{
+        {0, bytes, 0},
+        {1, bytes - 7, 3},
+        {page + 1, page + 2, 0},
+        {page + 1, 2 * page + 1, 5},
+        {5, 5, 2},
+        {0, bytes, 7},
+    }};
+    for (const Case& c : cases) {
+        Region region(bytes);
+        char* const begin = region.take(bytes);
+        begin[c.from] = 'a';
+        support::readyOnThreads(begin + c.from, begin + c.to, c.helpers);
+        const std::size_t first = c.from / page;
+        const std::size_t pages = c.to == c.from ? 1 : (c.to + page - 1) / page - first;
+        EXPECT_EQ(pagesInMemory(begin + first * page, pages * page), pages)
+            << c.from << " " << c.to;
+        EXPECT_EQ(pagesInMemory(begin, bytes), pages) << "nothing outside the range";
+        EXPECT_EQ(begin[c.from], 'a');
+    }
 }
 
 TEST(RegionsAhead, HowFarAheadGrowsWithTheBlocksCutFromAStrideToAhead)

@@ -52,8 +52,10 @@ Words withSets(const Pairs& pairs)
     return joined;
 }
 
-// Adds `pairs` and takes the join; a word handed on twice fails. `inTable`
-// is set to whether the pairs were all kept in the table of few words.
+// Adds `pairs` and takes the join; a word handed on twice fails, and so
+// does room asked for other than once, before the first word, for as many
+// words as come. `inTable` is set to whether the pairs were all kept in the
+// table of few words.
 template <class Hash>
 Words joinedBy(support::BasicPairJoin<Hash>& join, const Pairs& pairs, bool* inTable = nullptr)
 {
@@ -65,8 +67,14 @@ Words joinedBy(support::BasicPairJoin<Hash>& join, const Pairs& pairs, bool* inT
         *inTable = join.inTable();
     }
     Words got;
+    std::vector<std::size_t> rooms; // the words each call of `room` announced
     join.takeJoined(
+        [&](std::size_t words) {
+            EXPECT_TRUE(got.empty()) << "room asked for after a word";
+            rooms.push_back(words);
+        },
         [&](std::string_view word) { EXPECT_TRUE(got.emplace(word).second) << "twice: " << word; });
+    EXPECT_EQ(rooms, std::vector<std::size_t>{got.size()});
     return got;
 }
 
