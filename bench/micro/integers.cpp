@@ -189,15 +189,13 @@ void tallyIntegers(benchmark::State& state, TallyOf tallyOf, std::size_t repeats
 // that returns the pairs of positions whose two differing numbers add up to
 // one of the sums.
 
-std::int64_t ourPairsAnyRepeats(const support::Tally& tally,
-                                std::span<const std::int64_t> sums)
+std::int64_t ourPairsAnyRepeats(const support::Tally& tally, std::span<const std::int64_t> sums)
 {
     return support::detail::pairsOfDifferentNumbers<true>(tally, sums);
 }
 
 // Only for a tally of values that each occur once.
-std::int64_t ourPairsNoRepeats(const support::Tally& tally,
-                               std::span<const std::int64_t> sums)
+std::int64_t ourPairsNoRepeats(const support::Tally& tally, std::span<const std::int64_t> sums)
 {
     return support::detail::pairsOfDifferentNumbers<false>(tally, sums);
 }
@@ -231,8 +229,7 @@ using CountPairs = std::int64_t (*)(const support::Tally&, std::span<const std::
 // `count` values within 2^31 of 0, made outside the time.
 void countPairs(benchmark::State& state, CountPairs count, std::size_t repeats, std::size_t values)
 {
-    const support::Tally tally =
-        support::detail::tallySorted(sortedWithRepeats(values, repeats));
+    const support::Tally tally = support::detail::tallySorted(sortedWithRepeats(values, repeats));
     std::vector<std::int64_t> sums;
     for (int power = 1; power <= 30; ++power) {
         sums.push_back(std::int64_t{1} << power);

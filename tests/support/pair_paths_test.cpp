@@ -73,10 +73,8 @@ TEST(PairPaths, BothTallyPathsGiveOneTally)
             }
             std::sort(sorted.begin(), sorted.end());
             const support::Tally chosen = support::detail::tallySorted(sorted);
-            const support::Tally runs =
-                support::detail::tallySorted(sorted, TallyPath::runs);
-            const support::Tally onePass =
-                support::detail::tallySorted(sorted, TallyPath::onePass);
+            const support::Tally runs = support::detail::tallySorted(sorted, TallyPath::runs);
+            const support::Tally onePass = support::detail::tallySorted(sorted, TallyPath::onePass);
             EXPECT_EQ(runs.values, onePass.values) << repeats << ", " << count;
             EXPECT_EQ(runs.counts, onePass.counts) << repeats << ", " << count;
             EXPECT_EQ(chosen.values, runs.values) << repeats << ", " << count;
