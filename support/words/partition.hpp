@@ -793,23 +793,26 @@ class BasicWordPartition {
     std::vector<Piece> pieces_;
     std::vector<FrontSet> front_;
     std::size_t records_ = 0;
+    std::size_t frontWords_ = 0;
+    // Pieces by leading bytes: the piece of each prefix, once the sample is
+    // taken (empty where the pieces go by hash).
+    std::vector<std::uint16_t> prefixPiece_;
+    // PieceRelease::together: every piece's blocks, cut from regions_.
+    detail::BlockRegions regions_;
+    // The blocks that compacted pieces no longer need, and the table that
+    // compacts them.
+    std::vector<detail::Block> spare_;
+    Scratch compactScratch_;
+    // The flags last, together, so that they take no padding each.
     // True while the front table's worth is still being measured, on the
     // words added through it, up to sampleRecords records.
     bool trial_;
-    std::size_t frontWords_ = 0;
-    // Pieces by leading bytes: true while the sample is still being taken,
-    // then the piece of each prefix (empty where the pieces go by hash).
+    // Pieces by leading bytes: true while the sample is still being taken.
     bool sampling_;
-    std::vector<std::uint16_t> prefixPiece_;
-    // PieceRelease::together: every piece's blocks, cut from regions_.
-    bool together_;
-    detail::BlockRegions regions_;
+    bool together_; // PieceRelease::together
     // True once the trial is over and until a piece compacted lost too
-    // little (compactWorth); the blocks that compacted pieces no longer
-    // need, and the table that compacts them.
+    // little (compactWorth).
     bool compacting_ = false;
-    std::vector<detail::Block> spare_;
-    Scratch compactScratch_;
 };
 
 using WordPartition = BasicWordPartition<WordHash>;
