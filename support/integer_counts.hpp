@@ -116,6 +116,13 @@ inline Tally tallySorted(LargeVector<int> sorted, TallyPath path = TallyPath::by
 
 } // namespace detail
 
+// The tally of `list`, whose values come in any order.
+inline Tally tallyOf(LargeVector<int> list)
+{
+    sortIntegers(list);
+    return detail::tallySorted(std::move(list));
+}
+
 // Integers added one at a time, at most INT_MAX of them (so that an int
 // holds each count), counted by value while they lie within a window of
 // `window` values placed around the first, and listed from the first that
@@ -147,7 +154,7 @@ class IntegerCounts {
         }
     }
 
-    // Whether they are still counted (the tests' window).
+    // Whether they are still counted, not listed (for the tests).
     [[nodiscard]] bool counted() const
     {
         return !listing_;
@@ -157,8 +164,7 @@ class IntegerCounts {
     Tally tally() &&
     {
         if (listing_) {
-            sortIntegers(listed_);
-            return detail::tallySorted(std::move(listed_));
+            return tallyOf(std::move(listed_));
         }
         Tally tally;
         const auto first = std::bit_cast<int>(base_);

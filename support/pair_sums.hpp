@@ -6,7 +6,6 @@
 #pragma once
 
 #include "integer_counts.hpp"
-#include "integer_sort.hpp"
 #include "large_arrays.hpp"
 
 #include <algorithm>
@@ -183,8 +182,7 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
 inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
                                         std::span<const std::int64_t> sums)
 {
-    sortIntegers(numbers);
-    return countPairsSummingTo(detail::tallySorted(std::move(numbers)), sums);
+    return countPairsSummingTo(tallyOf(std::move(numbers)), sums);
 }
 
 } // namespace support

@@ -220,6 +220,25 @@ std::vector<std::size_t> firstPlaces(const micro::Text& text)
     return firsts;
 }
 
+// The bodies of benchmarks over one text of `count` words, made by `make`
+// when the first of them runs (so that listing the benchmarks makes none):
+// body(find) times find(text).
+auto bodiesOver(micro::Text (*make)(std::size_t), std::size_t count)
+{
+    const auto text = std::make_shared<micro::Text>();
+    return [=](auto find) {
+        return [=](benchmark::State& state) {
+            if (text->words.empty()) {
+                *text = make(count);
+            }
+            for ([[maybe_unused]] auto _ : state) {
+                benchmark::DoNotOptimize(find(*text));
+            }
+            micro::countItems(state, count);
+        };
+    };
+}
+
 } // namespace
 
 void micro::addPartitionBenchmarks()
@@ -227,18 +246,7 @@ void micro::addPartitionBenchmarks()
     const auto texts = std::make_shared<micro::Texts>();
     {
         constexpr std::size_t count = 1'000'000;
-        const auto few = std::make_shared<micro::Text>();
-        const auto body = [=](auto find) {
-            return [=](benchmark::State& state) {
-                if (few->words.empty()) {
-                    *few = fewWords(count);
-                }
-                for ([[maybe_unused]] auto _ : state) {
-                    benchmark::DoNotOptimize(find(*few));
-                }
-                countItems(state, count);
-            };
-        };
+        const auto body = bodiesOver(fewWords, count);
         const unsigned bits = support::WordPartition::pieceBitsFor(9 * count);
         const std::string group = "front/vocab-1k/" + std::to_string(count);
         add(group, "plain", body([](const Text& text) { return withTable(text); }));
@@ -249,18 +257,7 @@ void micro::addPartitionBenchmarks()
     }
     {
         constexpr std::size_t count = 1'000'000;
-        const auto words = std::make_shared<micro::Text>();
-        const auto body = [=](auto find) {
-            return [=](benchmark::State& state) {
-                if (words->words.empty()) {
-                    *words = shortWords(count);
-                }
-                for ([[maybe_unused]] auto _ : state) {
-                    benchmark::DoNotOptimize(find(*words));
-                }
-                countItems(state, count);
-            };
-        };
+        const auto body = bodiesOver(shortWords, count);
         const unsigned bits = support::WordPartition::pieceBitsFor(5 * count);
         const std::string group = "pieces/short-words/" + std::to_string(count);
         add(group, "plain", body([](const Text& text) { return withTable(text); }));

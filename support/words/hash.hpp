@@ -135,4 +135,18 @@ class WordHash {
     std::array<std::uint64_t, 3> secrets_{};
 };
 
+// What `hash` gives `word`, of at most 16 bytes, whose halves a container
+// has loaded (detail::shortHalves): from the halves where the hash takes
+// them (WordHash::ofShort), else from the word itself, as a test's hash
+// does. Either way each of the container's words is hashed one way.
+template <class Hash>
+std::uint64_t hashOfShort(const Hash& hash, std::string_view word, const detail::Halves& halves)
+{
+    if constexpr (requires { hash.ofShort(word.size(), halves); }) {
+        return hash.ofShort(word.size(), halves);
+    } else {
+        return hash(word);
+    }
+}
+
 } // namespace support

@@ -36,6 +36,7 @@
 
 #include "support/large_arrays.hpp"
 #include "support/words/detail/bytes.hpp"
+#include "support/words/hash.hpp"
 
 #include <algorithm>
 #include <array>
@@ -157,18 +158,13 @@ class BasicShortWordsLast {
     }
 
     // The hash of a word of at most 16 bytes: from its halves, loaded
-    // without a branch on its length, where the hash takes them (ofShort,
-    // hash.hpp); every word is hashed the same way. The hash of the word
-    // whole, a call with a branch on the length that words of mixed
-    // lengths mispredict, made vocab-1k at 10^6 about 4% slower (bench/run's
-    // shape, interleaved runs).
+    // without a branch on its length (hashOfShort, hash.hpp). The hash of
+    // the word whole, a call with a branch on the length that words of
+    // mixed lengths mispredict, made vocab-1k at 10^6 about 4% slower
+    // (bench/run's shape, interleaved runs).
     [[nodiscard]] std::uint64_t hashOf(std::string_view word) const
     {
-        if constexpr (requires { hash_.ofShort(word.size(), detail::shortHalves(word)); }) {
-            return hash_.ofShort(word.size(), detail::shortHalves(word));
-        } else {
-            return hash_(word);
-        }
+        return hashOfShort(hash_, word, detail::shortHalves(word));
     }
 
     // Written out, since std::array's == may call memcmp for the 16 bytes.

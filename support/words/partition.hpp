@@ -420,11 +420,7 @@ class BasicWordPartition {
 
     [[nodiscard]] std::uint64_t shortHash(std::string_view word, const detail::Halves& halves) const
     {
-        if constexpr (requires { hash_.ofShort(word.size(), halves); }) {
-            return hash_.ofShort(word.size(), halves);
-        } else {
-            return hash_(word);
-        }
+        return hashOfShort(hash_, word, halves);
     }
 
     // A word that the front table does not hold: a record in its piece,

@@ -120,11 +120,17 @@ class BlockList {
     static constexpr std::size_t firstBlock = 4096;
     static_assert(std::has_single_bit(blockSize / firstBlock), "blocks double up to blockSize");
 
+    // Room for `bytes` bytes at the end of the last block, or null.
+    char* take(std::size_t bytes)
+    {
+        return blocks_.empty() ? nullptr : blocks_.back().take(bytes);
+    }
+
     // Room for `bytes` bytes together, at the end of the last block or in
     // a new one; what the room holds stays where it is.
     char* room(std::size_t bytes)
     {
-        char* const at = blocks_.empty() ? nullptr : blocks_.back().take(bytes);
+        char* const at = take(bytes);
         if (at != nullptr) {
             return at;
         }
@@ -137,19 +143,13 @@ class BlockList {
     template <class Regions>
     char* room(std::size_t bytes, Regions& regions)
     {
-        char* const at = blocks_.empty() ? nullptr : blocks_.back().take(bytes);
+        char* const at = take(bytes);
         if (at != nullptr) {
             return at;
         }
         const std::size_t size = nextSize(bytes);
         blocks_.emplace_back(regions.block(size), size);
         return blocks_.back().take(bytes);
-    }
-
-    // Room for `bytes` bytes at the end of the last block, or null.
-    char* take(std::size_t bytes)
-    {
-        return blocks_.empty() ? nullptr : blocks_.back().take(bytes);
     }
 
     // The bytes taken in all blocks.
