@@ -105,26 +105,20 @@ std::size_t sortedInStore(const micro::Text& text, const std::vector<std::size_t
     return total;
 }
 
-// The same through the ordered words.
-std::size_t sortedAsKeys(const micro::Text& text, const std::vector<std::size_t>& firsts)
+// The same through the ordered words; where `lasting`, each word added as
+// lasting (it lies in the text until the walk is over): the long ones
+// sorted where they lie, none copied, and the prefix they share counted as
+// they come.
+template <bool lasting>
+std::size_t sortedThroughOrdered(const micro::Text& text, const std::vector<std::size_t>& firsts)
 {
     support::OrderedWords ordered;
     for (const std::size_t at : firsts) {
-        ordered.add(text.words[at]);
-    }
-    std::size_t total = 0;
-    ordered.inByteOrder([&](std::string_view word) { total += word.size(); });
-    return total;
-}
-
-// The same through the ordered words, each word added as lasting (it lies
-// in the text until the walk is over): the long ones sorted where they lie,
-// none copied, and the prefix they share counted as they come.
-std::size_t sortedWhereTheyLie(const micro::Text& text, const std::vector<std::size_t>& firsts)
-{
-    support::OrderedWords ordered;
-    for (const std::size_t at : firsts) {
-        ordered.addLasting(text.words[at]);
+        if constexpr (lasting) {
+            ordered.addLasting(text.words[at]);
+        } else {
+            ordered.add(text.words[at]);
+        }
     }
     std::size_t total = 0;
     ordered.inByteOrder([&](std::string_view word) { total += word.size(); });
@@ -239,6 +233,20 @@ auto bodiesOver(micro::Text (*make)(std::size_t), std::size_t count)
     };
 }
 
+// A group's variants that find each word's first place: a table alone,
+// pieces by hash of `bits` bits, and pieces by leading bytes; body(find)
+// times find(text).
+template <class Body>
+void addFinders(const std::string& group, const Body& body, unsigned bits)
+{
+    micro::add(group, "plain", body([](const micro::Text& text) { return withTable(text); }));
+    micro::add(group, "pieces",
+               body([bits](const micro::Text& text) { return withPieces(text, bits); }));
+    micro::add(group, "leading-bytes", body([bits](const micro::Text& text) {
+                   return withPieces(text, bits, support::PieceOrder::byLeadingBytes);
+               }));
+}
+
 } // namespace
 
 void micro::addPartitionBenchmarks()
@@ -249,22 +257,14 @@ void micro::addPartitionBenchmarks()
         const auto body = bodiesOver(fewWords, count);
         const unsigned bits = support::WordPartition::pieceBitsFor(9 * count);
         const std::string group = "front/vocab-1k/" + std::to_string(count);
-        add(group, "plain", body([](const Text& text) { return withTable(text); }));
-        add(group, "pieces", body([bits](const Text& text) { return withPieces(text, bits); }));
-        add(group, "leading-bytes", body([bits](const Text& text) {
-                return withPieces(text, bits, support::PieceOrder::byLeadingBytes);
-            }));
+        addFinders(group, body, bits);
     }
     {
         constexpr std::size_t count = 1'000'000;
         const auto body = bodiesOver(shortWords, count);
         const unsigned bits = support::WordPartition::pieceBitsFor(5 * count);
         const std::string group = "pieces/short-words/" + std::to_string(count);
-        add(group, "plain", body([](const Text& text) { return withTable(text); }));
-        add(group, "pieces", body([bits](const Text& text) { return withPieces(text, bits); }));
-        add(group, "leading-bytes", body([bits](const Text& text) {
-                return withPieces(text, bits, support::PieceOrder::byLeadingBytes);
-            }));
+        addFinders(group, body, bits);
         add("in-one-list/short-words/" + std::to_string(count), "leading-bytes",
             body([bits](const Text& text) {
                 return linesInOneList(text, bits, support::PieceOrder::byLeadingBytes);
@@ -283,19 +283,12 @@ void micro::addPartitionBenchmarks()
                     countItems(state, count);
                 };
             };
-            add(group, "plain", body([](const Text& text) { return withTable(text); }));
-            add(group, "pieces", body([count](const Text& text) {
-                    return withPieces(text, support::WordPartition::pieceBitsFor(9 * count));
-                }));
+            const unsigned bits = support::WordPartition::pieceBitsFor(9 * count);
+            addFinders(group, body, bits);
             add(group, "one-piece", body([](const Text& text) { return withPieces(text, 0); }));
-            add(group, "leading-bytes", body([count](const Text& text) {
-                    return withPieces(text, support::WordPartition::pieceBitsFor(9 * count),
-                                      support::PieceOrder::byLeadingBytes);
-                }));
 
             const std::string linesGroup =
                 std::string("in-one-list/") + nameOf(shape) + "/" + std::to_string(count);
-            const unsigned bits = support::WordPartition::pieceBitsFor(9 * count);
             add(linesGroup, "plain", body([bits](const Text& text) {
                     return linesInOneList(text, bits, support::PieceOrder::byHash);
                 }));
@@ -316,8 +309,8 @@ void micro::addPartitionBenchmarks()
                 };
             };
             add(orderedGroup, "plain", orderedBody(sortedInStore));
-            add(orderedGroup, "keys", orderedBody(sortedAsKeys));
-            add(orderedGroup, "lasting", orderedBody(sortedWhereTheyLie));
+            add(orderedGroup, "keys", orderedBody(sortedThroughOrdered<false>));
+            add(orderedGroup, "lasting", orderedBody(sortedThroughOrdered<true>));
             add(orderedGroup, "views", orderedBody(sortedViews));
         }
     }
