@@ -72,19 +72,24 @@ int main(int argc, char** argv) {
 CPP
 c++ -O2 -std=c++17 -o "$data/gen" "$data/gen.cpp"
 
-# One program at a time: its run under GNU time, then the pipeline's answer.
+# One program at a time, after the pipeline that makes its answer. The
+# pipeline's sorts push the input out of the page cache, so it is read back
+# in before the timed run, and the timed run writes to /dev/null: the time
+# is the program's, not the disk's. A second run is compared with the
+# answer as it comes, so that its output never goes to disk either.
 rows=()
 measure() { # program input expected
     local program=$1 input=$2 expected=$3
-    /usr/bin/time -f '%e %M' -o "$data/time" "$build/bin/$program" < "$input" > "$data/out" \
+    cat "$input" > /dev/null
+    /usr/bin/time -f '%e %M' -o "$data/time" "$build/bin/$program" < "$input" > /dev/null \
         || { echo "scale.sh: $program failed: $(tail -1 "$data/time")" >&2; exit 1; }
     read -r seconds kilobytes < "$data/time"
-    if cmp -s "$data/out" "$expected"; then same=yes; else same=NO; fi
+    if "$build/bin/$program" < "$input" | cmp -s - "$expected"; then same=yes; else same=NO; fi
     local size
     size=$(du -m "$input" | cut -f1)
     rows+=("| \`$program\` | $(( $(head -c 20 "$input" | head -1) )) | $size MB | $seconds s | $(( kilobytes / 1024 )) MB | $same |")
     echo "scale.sh: $program: $seconds s, $(( kilobytes / 1024 )) MB, output equal: $same" >&2
-    rm -f "$data/out" "$expected"
+    rm -f "$expected"
 }
 
 "$data/gen" list "$words" > "$data/in"
