@@ -3,7 +3,7 @@
 // pieces, on words that crowd one range of leading bytes, and from a pipe,
 // whose size cannot be known.
 
-#include "store-difference.cpp"
+#include "store-difference.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
 #include "support/in_memory.hpp"
 #include "support/words/partition.hpp"

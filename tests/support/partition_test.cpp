@@ -248,6 +248,7 @@ OrderedTags takenInOrder(Ordered<Hash>& words)
 std::vector<std::string> wordsOf(const std::vector<std::pair<std::string, std::uint8_t>>& tagged)
 {
     std::vector<std::string> words;
+    words.reserve(tagged.size());
     for (const auto& [word, tag] : tagged) {
         words.push_back(word);
     }
@@ -595,6 +596,7 @@ TEST(WordPartition, TablesOnEachSideOfTheFetchedSize)
         Partition words(0, support::WordHash(records));
         Tagged expected;
         const std::size_t half = records / 2;
+        ASSERT_GT(half, 0U);
         for (std::size_t i = 0; i < half; ++i) {
             words.add(numbered(i), 1);
             expected[numbered(i)] = 1;
