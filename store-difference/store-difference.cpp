@@ -46,9 +46,12 @@ void run(support::Input& input, support::Output& output)
     // Both lists go into one `words`, piece by piece of the words' leading
     // bytes (partition.hpp), so that each distinct word is met once with
     // the bits of the lists it stands in. m stands after the whole first
-    // list.
+    // list. The pieces are taken on threads and their memory goes back
+    // once all are, so it is cut from a few regions that go back in a few
+    // calls, not block by block.
     support::WordPartition words(support::WordPartition::pieceBitsFor(input.bytesLeftAtMost()),
-                                 support::PieceOrder::byLeadingBytes);
+                                 support::PieceOrder::byLeadingBytes, support::WordHash(),
+                                 support::PieceRelease::together);
     const int n = input.integer("the word count n");
     readStore(input, words, n, inFirst, " of the first list");
     const int m = input.integer("the word count m");
