@@ -276,6 +276,11 @@ class OrderedWords {
     // starting them (threads.hpp), each taking the next bucket left.
     static void sortAll(std::span<Key> keys)
     {
+        // Keys added in order, as a partition hands on a piece of short
+        // words (partition.hpp), need no sort: one pass to see it.
+        if (std::is_sorted(keys.begin(), keys.end())) {
+            return;
+        }
         const unsigned helpers = support::helpersHere(keys.size() / keysPerThread, mostHelpers);
         if (helpers == 0) {
             sortKeys(keys, 0);

@@ -93,6 +93,7 @@
 #pragma once
 
 #include "support/failure.hpp"
+#include "support/radix.hpp"
 #include "support/threads.hpp"
 #include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
@@ -108,6 +109,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -197,6 +199,11 @@ class BasicWordPartition {
     // they save. (bench/micro/partition.cpp: pieces/*)
     static constexpr std::size_t fetchedSlots = std::size_t{1} << 15U;
     static constexpr std::size_t lookAhead = 16;
+    // shortKeyed: pieces by leading bytes whose words are none longer
+    // than this, each then a number of 8 bytes with its length, are
+    // sorted rather than hashed, and their words handed on in byte order.
+    // (store-difference short-words at 10^6: see takeShortInOrder)
+    static constexpr std::size_t shortKeyed = 7;
     // compactFrom: the bytes of records a piece takes in before it is
     // compacted to its distinct records, once it needs a block more, so
     // that input of many repeats that the front table misses (more
@@ -242,7 +249,8 @@ class BasicWordPartition {
         : hash_(hash), bits_(std::min(pieceBits, mostPieceBits)), pieces_(std::size_t{1} << bits_),
           front_((bits_ == 0 ? smallFrontSlots : frontSlots) / frontWays), trial_(bits_ != 0),
           sampling_(bits_ != 0 && order == PieceOrder::byLeadingBytes),
-          together_(release == PieceRelease::together)
+          together_(release == PieceRelease::together),
+          shortInOrder_(order == PieceOrder::byLeadingBytes)
     {
     }
 
@@ -313,8 +321,9 @@ class BasicWordPartition {
 
     // Takes the pieces one by one: `take(word, tag)` once for each
     // distinct word added, with the tags of all its additions combined, the words of a piece
-    // together, in no particular order. Each piece's memory is given back once it is taken; the
-    // views last until `take` returns. The partition is empty afterwards.
+    // together, in no particular order (pieces by leading bytes: in byte order where none of
+    // the piece's words is longer than shortKeyed). Each piece's memory is given back once it is
+    // taken; the views last until `take` returns. The partition is empty afterwards.
     template <class Take>
     void takePieces(Take take)
     {
@@ -463,6 +472,7 @@ class BasicWordPartition {
     struct Piece {
         detail::BlockList blocks;
         std::size_t records = 0;
+        std::size_t longest = 0; // the longest word's bytes
         // The records that it was last compacted to, and their bytes.
         std::size_t kept = 0;
         std::size_t keptBytes = 0;
@@ -472,6 +482,13 @@ class BasicWordPartition {
     struct Scratch {
         std::vector<Slot> slots;
         std::vector<char*> distinct;
+        // A piece of short words sorted: the records' keys and tags, on
+        // two sides, and the counts of their digits.
+        std::vector<std::uint64_t> keys;
+        std::vector<std::uint64_t> sortedKeys;
+        std::vector<Tag> tags;
+        std::vector<Tag> sortedTags;
+        std::vector<radix::Counts<std::uint32_t>> counts;
     };
 
     // A copy of `word` with `tag` at the end of `piece`.
@@ -489,6 +506,7 @@ class BasicWordPartition {
         std::memcpy(record, &tag, sizeof(Tag));
         packed::put(record + sizeof(Tag), word);
         ++piece.records;
+        piece.longest = std::max(piece.longest, word.size());
         return record;
     }
 
@@ -683,6 +701,10 @@ class BasicWordPartition {
     template <class Take>
     void takePiece(const Piece& piece, Scratch& scratch, Take&& take) const
     {
+        if (shortInOrder_ && piece.longest <= shortKeyed) {
+            takeShortInOrder(piece, scratch, take);
+            return;
+        }
         const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * piece.records));
         scratch.slots.assign(size, Slot{});
         scratch.distinct.clear();
@@ -696,6 +718,101 @@ class BasicWordPartition {
         for (const char* record : scratch.distinct) {
             take(wordIn(record), tagOf(record));
         }
+    }
+
+    // takePiece for a piece by leading bytes whose words are none longer
+    // than shortKeyed: each record's word as one number that compares as
+    // the word does (shortKeyOf), sorted with its tag by an LSD radix sort
+    // (radix.hpp), which is stable, so that the tags of a word's records
+    // stand in the order they were added; then each run of one key is one
+    // word, handed on in byte order, which the caller's sort then finds
+    // already done. Both the table that this replaces and that sort
+    // missed the cache and mispredicted a branch on about every other
+    // record; the radix passes stream.
+    template <class Take>
+    void takeShortInOrder(const Piece& piece, Scratch& scratch, Take&& take) const
+    {
+        struct Side {
+            std::uint64_t* keys;
+            Tag* tags;
+        };
+        constexpr std::size_t digits = radix::digitsFor(64);
+        const std::size_t count = piece.records;
+        scratch.keys.resize(count);
+        scratch.sortedKeys.resize(count);
+        scratch.tags.resize(count);
+        scratch.sortedTags.resize(count);
+        scratch.counts.assign(digits, {});
+        const std::span<radix::Counts<std::uint32_t>, digits> counts(scratch.counts.data(), digits);
+        std::size_t at = 0;
+        forEachRecord(piece, [&](const char* record, std::string_view word) {
+            const std::uint64_t key = shortKeyOf(word);
+            scratch.keys[at] = key;
+            scratch.tags[at] = tagOf(record);
+            ++at;
+            radix::countDigits(counts, key);
+        });
+        const Side sorted = radix::sortByDigits(
+            counts, count, Side{scratch.keys.data(), scratch.tags.data()},
+            Side{scratch.sortedKeys.data(), scratch.sortedTags.data()},
+            [](const Side& side, std::size_t item) { return side.keys[item]; },
+            [](const Side& from, std::size_t item, const Side& to, std::size_t place) {
+                to.keys[place] = from.keys[item];
+                to.tags[place] = from.tags[item];
+            });
+        // Room for more than a key's bytes: a taker may load up to 16
+        // bytes of a word that it cannot know is short.
+        std::array<char, 16> bytes{};
+        for (std::size_t item = 0; item < count;) {
+            const std::uint64_t key = sorted.keys[item];
+            Tag tag = sorted.tags[item];
+            for (++item; item < count && sorted.keys[item] == key; ++item) {
+                Tags::combine(tag, sorted.tags[item]);
+            }
+            take(wordOfShortKey(key, bytes), tag);
+        }
+    }
+
+    // A word of at most shortKeyed bytes as one number that compares as
+    // the word does: its bytes from the top down, zeros past its end, and
+    // its length in the lowest byte. Up to the shorter word's end the
+    // bytes decide; past it the shorter has zero bytes, which tie only
+    // with zero bytes, and then the lengths decide.
+    static std::uint64_t shortKeyOf(std::string_view word)
+    {
+        const char* const from = word.data();
+        const std::size_t size = word.size();
+        std::uint64_t bytes = 0; // byte i at bits 8i
+        if (size >= 4) {
+            // Two loads of 4 that overlap as they must.
+            bytes =
+                std::uint64_t{littleEndian(detail::load32(from))} |
+                (std::uint64_t{littleEndian(detail::load32(from + size - 4))} << (8 * (size - 4)));
+        } else if (size > 0) {
+            const auto byte = [&](std::size_t place) {
+                return std::uint64_t{static_cast<unsigned char>(from[place])} << (8 * place);
+            };
+            bytes = byte(0) | byte(size / 2) | byte(size - 1);
+        }
+        return __builtin_bswap64(bytes) | size;
+    }
+
+    // The word whose key is `key`, in `bytes`.
+    static std::string_view wordOfShortKey(std::uint64_t key, std::array<char, 16>& bytes)
+    {
+        for (std::size_t place = 0; place < shortKeyed; ++place) {
+            bytes[place] = static_cast<char>(static_cast<unsigned char>(key >> (56 - 8 * place)));
+        }
+        return {bytes.data(), static_cast<std::size_t>(key & 0xFFU)};
+    }
+
+    // `value`, loaded in the machine's order, with the first byte lowest.
+    static std::uint32_t littleEndian(std::uint32_t value)
+    {
+        if constexpr (std::endian::native == std::endian::big) {
+            return __builtin_bswap32(value);
+        }
+        return value;
     }
 
     // takePiece's walk for a table larger than a core's own cache, in
@@ -806,6 +923,9 @@ class BasicWordPartition {
     // Pieces by leading bytes: true while the sample is still being taken.
     bool sampling_;
     bool together_; // PieceRelease::together
+    // Pieces by leading bytes: a piece of short words is sorted, not
+    // hashed (takeShortInOrder).
+    bool shortInOrder_;
     // True once the trial is over and until a piece compacted lost too
     // little (compactWorth).
     bool compacting_ = false;

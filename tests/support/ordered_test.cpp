@@ -122,6 +122,24 @@ TEST(OrderedWords, RepeatsAndGroupsOnEachSideOfTheSmallGroup)
     }
 }
 
+TEST(OrderedWords, KeysThatComeInOrderOrAllButOne)
+{
+    // Keys added in order need no sort; one out of place anywhere, or
+    // a repeat before a smaller key, and they are sorted after all.
+    std::vector<std::string> words = randomWords(3000, 0, longest, "abc", "", 9);
+    std::sort(words.begin(), words.end());
+    std::vector<std::string> lastFirst = words;
+    std::rotate(lastFirst.begin(), lastFirst.end() - 1, lastFirst.end());
+    std::vector<std::string> twoSwapped = words;
+    std::swap(twoSwapped[1500], twoSwapped[1501]);
+    std::vector<std::string> lastTwoSwapped = words;
+    std::swap(lastTwoSwapped[2998], lastTwoSwapped[2999]);
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    for (const auto& inTurn : {words, lastFirst, twoSwapped, lastTwoSwapped, reversed}) {
+        expectSorted(inTurn);
+    }
+}
+
 TEST(OrderedWords, EnoughKeysForHelperThreads)
 {
     // On each side of the first helper thread, and one word many times.
@@ -263,20 +281,25 @@ TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
         std::size_t words;
         std::string prefix;
         bool inByteOrder;
+        std::size_t longestWord = longest + 3;
     };
     const std::size_t many = 3 * Partition::sampleRecords;
     const std::string p60(60, 'p');
-    for (const auto& [bits, order, count, prefix, inByteOrder] : {
+    for (const auto& [bits, order, count, prefix, inByteOrder, longestWord] : {
              Case{0, support::PieceOrder::byLeadingBytes, 3000, "", true},
              Case{3, support::PieceOrder::byHash, 3000, "", false},
              Case{3, support::PieceOrder::byHash, many, "", false},
              Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, "", true},
              Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, p60, false},
+             // Pieces of short words, each sorted where it is taken.
+             Case{0, support::PieceOrder::byLeadingBytes, 3000, "", true, Partition::shortKeyed},
+             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, "", true,
+                  Partition::shortKeyed},
          }) {
         Partition pieces(bits, order, support::WordHash(count));
         std::map<std::string, std::uint8_t> tags;
         const std::vector<std::string> words =
-            randomWords(count, 2, longest + 3, "abcdefghijklmnopqrstuvwxyz", prefix, bits);
+            randomWords(count, 2, longestWord, "abcdefghijklmnopqrstuvwxyz", prefix, bits);
         for (std::size_t i = 0; i < words.size(); ++i) {
             const auto tag = static_cast<std::uint8_t>(i % 3 == 0 ? 2 : 1);
             pieces.add(words[i], tag);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -525,6 +527,79 @@ TEST(WordPartition, ByLeadingBytesShortWordsTakeMorePieces)
         support::BasicWordPartition<OneValue> same(3, byLeadingBytes);
         EXPECT_EQ(addAll(same, added), expected);
         EXPECT_EQ(together(takenOnThreads(same, 2)), expected) << c.length << " one value";
+    }
+}
+
+// Words of 0 to `longest` bytes over a zero byte, 'a' and a byte of 255:
+// every one of up to three bytes, so that words that differ only in zero
+// bytes past a shorter one's end, or in their loads' overlap, all come,
+// and `count` drawn at random in all.
+std::vector<std::string> shortWordsUpTo(std::size_t longest, std::size_t count, std::uint32_t seed)
+{
+    static constexpr std::array<char, 3> bytes = {'\0', 'a', '\xff'};
+    std::vector<std::string> pool = {""};
+    for (std::size_t at = 0; at < pool.size(); ++at) {
+        if (pool[at].size() < 3) {
+            for (const char byte : bytes) {
+                pool.push_back(pool[at] + byte);
+            }
+        }
+    }
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pickLength(4, longest);
+    std::uniform_int_distribution<std::size_t> pickByte(0, bytes.size() - 1);
+    for (std::size_t i = 0; i < 200; ++i) {
+        std::string word(pickLength(random), 'a');
+        for (char& byte : word) {
+            byte = bytes[pickByte(random)];
+        }
+        pool.push_back(std::move(word));
+    }
+    pool.push_back(std::string(longest, '\xff'));
+    std::uniform_int_distribution<std::size_t> pickWord(0, pool.size() - 1);
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        words.push_back(pool[pickWord(random)]);
+    }
+    return words;
+}
+
+TEST(WordPartition, ByLeadingBytesPiecesOfShortWordsComeInByteOrder)
+{
+    // A piece whose words are none longer than shortKeyed is sorted, and
+    // hands its words on in byte order, each once, with the tags of its
+    // additions combined in the order they came; one word of a byte more
+    // sends its piece through the table, which hands on the same words.
+    // One piece, and pieces drawn from a sample.
+    constexpr std::size_t keyed = Partition::shortKeyed;
+    for (const std::size_t longest : {keyed, keyed + 1}) {
+        for (const auto& [bits, count] :
+             {std::pair{0U, std::size_t{5000}}, std::pair{3U, 2 * sampleRecords}}) {
+            Ordered<support::WordHash> words(bits, byLeadingBytes, support::WordHash(longest));
+            const OrderedTags expected =
+                addInOrder(words, shortWordsUpTo(longest, count, static_cast<std::uint32_t>(bits)));
+            ASSERT_TRUE(words.inByteOrder());
+            std::vector<std::vector<std::string>> pieces(words.pieces());
+            std::vector<std::vector<std::string>> open(1);
+            OrderedTags got;
+            words.takePiecesOnThreads(
+                0,
+                [&](unsigned me, std::string_view word, const LatestAndCount::Tag& tag) {
+                    open[me].emplace_back(word);
+                    EXPECT_TRUE(got.emplace(std::string(word), tag).second) << "twice: " << word;
+                },
+                [&](unsigned me, std::size_t piece, const auto& /*memory*/) {
+                    pieces[piece] = std::move(open[me]);
+                    open[me].clear();
+                },
+                [] {});
+            EXPECT_EQ(got, expected) << longest << " bytes, " << bits << " bits";
+            if (longest == keyed) {
+                for (const std::vector<std::string>& piece : pieces) {
+                    EXPECT_TRUE(std::is_sorted(piece.begin(), piece.end())) << bits << " bits";
+                }
+            }
+        }
     }
 }
 
