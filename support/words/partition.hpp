@@ -76,6 +76,15 @@
 // mostDoubledBits;
 // a piece is crowded, below, by the share of a piece as first sized.
 //
+// A piece by leading bytes whose words are none longer than shortKeyed
+// is sorted rather than hashed: each record's word as one number of 8
+// bytes that compares as the word does (its bytes from the top, its
+// length in the lowest byte), sorted with its tag by LSD radix passes,
+// which are stable, so that each run of one number is one word with its
+// tags in the order they came, handed on in byte order:
+//
+//     records ──keys, tags──► radix passes ──► | a a a | b | c c | ... ──► a, b, c in order
+//
 // A prefix can not be split, so where the sample puts more than
 // crowdedShare times a piece's share into one piece (words that share long
 // prefixes), the pieces go by hash after all, and inByteOrder() says so.
@@ -202,7 +211,9 @@ class BasicWordPartition {
     // shortKeyed: pieces by leading bytes whose words are none longer
     // than this, each then a number of 8 bytes with its length, are
     // sorted rather than hashed, and their words handed on in byte order.
-    // (store-difference short-words at 10^6: see takeShortInOrder)
+    // (store-difference short-words at 10^6, 32 pieces on one thread:
+    // finding and sorting their words 24 ms with the table, 16 sorted;
+    // the whole run's CPU time 48 ms to 36, interleaved runs)
     static constexpr std::size_t shortKeyed = 7;
     // compactFrom: the bytes of records a piece takes in before it is
     // compacted to its distinct records, once it needs a block more, so
