@@ -211,9 +211,10 @@ class BasicWordPartition {
     // shortKeyed: pieces by leading bytes whose words are none longer
     // than this, each then a number of 8 bytes with its length, are
     // sorted rather than hashed, and their words handed on in byte order.
-    // (store-difference short-words at 10^6, 32 pieces on one thread:
-    // finding and sorting their words 24 ms with the table, 16 sorted;
-    // the whole run's CPU time 48 ms to 36, interleaved runs)
+    // (bench/micro/partition.cpp: in-one-list/short-words/*, 23.5 ms with
+    // the table to 20, pieces/short-words/*/leading-bytes 26 to 22;
+    // store-difference short-words at 10^6, interleaved runs: the whole
+    // run's CPU time 48 ms to 36)
     static constexpr std::size_t shortKeyed = 7;
     // compactFrom: the bytes of records a piece takes in before it is
     // compacted to its distinct records, once it needs a block more, so
