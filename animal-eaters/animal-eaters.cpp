@@ -12,6 +12,7 @@
 #include "support/words/pair_join.hpp"
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,14 +39,19 @@ void run(support::Input& input, support::Output& output)
         pairs.addSecond(input.word("the food of pair", pair));
     }
 
-    // Room for every animal at once, made before the first comes: a list
-    // that grows is copied.
+    // Each thread that finds animals keeps them in a list of its own,
+    // room made for them all at once (a list that grows is copied); the
+    // lists go into one on the same threads, and the sort goes on there.
+    support::HelperThreads threads(support::PairJoin::mostHelpers);
+    std::vector<support::OrderedWords> found(std::size_t{threads.most()} + 1);
     support::OrderedWords out;
-    pairs.takeJoined([&](std::size_t animals) { out.reserveReady(animals); },
-                     [&](std::string_view animal) { out.add(animal); });
+    pairs.takeJoinedOnThreads(
+        threads, [&](unsigned me, std::size_t animals) { found[me].reserve(animals); },
+        [&](unsigned me, std::string_view animal) { found[me].add(animal); },
+        [&] { out.takeFrom(found, threads); });
 
     output << out.size() << '\n';
-    out.inByteOrder([&](std::string_view animal) { output << animal << '\n'; });
+    out.inByteOrder(threads, [&](std::string_view animal) { output << animal << '\n'; });
 }
 
 } // namespace

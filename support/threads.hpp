@@ -9,11 +9,21 @@
 // run on this thread, so a failure to start costs time, never the result.
 // Threads are std::jthread, joined however this function is left, so no
 // joinable thread ever meets its destructor (which would end the program).
+//
+// HelperThreads: the same for several pieces of work one after another,
+// each helper started on the first run that wants it and woken for each
+// later one. A thread's start and end cost a tenth of a millisecond or
+// more each, and where another thread gives memory back to the system
+// (pages_ahead.hpp) they wait for it: the system maps and unmaps a
+// thread's stack.
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,20 +55,50 @@ struct StartThread {
     }
 };
 
+namespace detail {
+
+// The failures of a run's parts: each part run guarded, so that every part
+// runs whatever the others do, and the first part's failure rethrown once
+// all have run.
+class PartFailures {
+  public:
+    explicit PartFailures(unsigned helpers) : failures_(std::size_t{helpers} + 1)
+    {
+    }
+
+    template <class Work>
+    void run(Work& work, unsigned me) noexcept
+    {
+        try {
+            work(me);
+        } catch (...) {
+            failures_[me] = std::current_exception();
+        }
+    }
+
+    void rethrowFirst() const
+    {
+        for (const std::exception_ptr& failed : failures_) {
+            if (failed) {
+                std::rethrow_exception(failed);
+            }
+        }
+    }
+
+  private:
+    std::vector<std::exception_ptr> failures_;
+};
+
+} // namespace detail
+
 // Runs work(0) on this thread and work(1) to work(helpers) on threads of
 // their own, as many as can be started, the rest on this thread after its
 // own; returns once all have run, rethrowing the first part's failure.
 template <class Work, class Start = StartThread>
 void onThreads(unsigned helpers, Work work, Start start = {})
 {
-    std::vector<std::exception_ptr> failures(std::size_t{helpers} + 1);
-    const auto guarded = [&](unsigned me) {
-        try {
-            work(me);
-        } catch (...) {
-            failures[me] = std::current_exception();
-        }
-    };
+    detail::PartFailures failures(helpers);
+    const auto guarded = [&](unsigned me) { failures.run(work, me); };
     unsigned started = 0;
     {
         std::vector<std::jthread> threads;
@@ -75,11 +115,141 @@ void onThreads(unsigned helpers, Work work, Start start = {})
             guarded(me);
         }
     } // joins the threads
-    for (const std::exception_ptr& failed : failures) {
-        if (failed) {
-            std::rethrow_exception(failed);
+    failures.rethrowFirst();
+}
+
+// Helper threads started once and given the parts of one piece of work
+// after another: run(helpers, work) is onThreads(helpers, work), with the
+// helpers it needs started on the first run that needs them and asleep
+// between runs. A thread that cannot be started leaves its parts to the
+// calling thread, in that run and every later one. run is called from one
+// thread at a time, never from a part.
+template <class Start = StartThread>
+class BasicHelperThreads {
+  public:
+    // At most `most` helpers, none started yet.
+    explicit BasicHelperThreads(unsigned most, Start start = {}) : most_(most), start_(start)
+    {
+    }
+
+    BasicHelperThreads(const BasicHelperThreads&) = delete;
+    BasicHelperThreads& operator=(const BasicHelperThreads&) = delete;
+    BasicHelperThreads(BasicHelperThreads&&) = delete;
+    BasicHelperThreads& operator=(BasicHelperThreads&&) = delete;
+
+    ~BasicHelperThreads()
+    {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        threads_.clear(); // joins them, before the rest goes
+    }
+
+    [[nodiscard]] unsigned most() const
+    {
+        return most_;
+    }
+
+    // The helper threads running.
+    [[nodiscard]] unsigned started() const
+    {
+        return static_cast<unsigned>(threads_.size());
+    }
+
+    // Runs work(0) on this thread and work(1) to work(helpers) on helper
+    // threads; the parts of helpers past most(), or that cannot be
+    // started, run on this thread after its own. Returns once all have
+    // run, rethrowing the first part's failure.
+    template <class Work>
+    void run(unsigned helpers, Work work)
+    {
+        startUpTo(std::min(helpers, most_));
+        detail::PartFailures failures(helpers);
+        const auto guarded = [&](unsigned me) { failures.run(work, me); };
+        const unsigned onHelpers = std::min(helpers, started());
+        if (onHelpers > 0) {
+            {
+                const std::scoped_lock lock(mutex_);
+                part_ = [](const void* parts, unsigned me) {
+                    (*static_cast<const decltype(guarded)*>(parts))(me);
+                };
+                parts_ = &guarded;
+                working_ = onHelpers;
+                busy_ = onHelpers;
+                ++round_;
+            }
+            wake_.notify_all();
+        }
+        guarded(0);
+        for (unsigned me = onHelpers + 1; me <= helpers; ++me) {
+            guarded(me);
+        }
+        if (onHelpers > 0) {
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [&] { return busy_ == 0; });
+        }
+        failures.rethrowFirst();
+    }
+
+  private:
+    void startUpTo(unsigned helpers)
+    {
+        if (refused_) {
+            return;
+        }
+        threads_.reserve(helpers);
+        try {
+            while (threads_.size() < helpers) {
+                start_(threads_, [this, me = started() + 1] { serve(me); });
+            }
+        } catch (...) {
+            refused_ = true; // this thread does the parts of those not started
         }
     }
-}
+
+    // Helper `me`: its part of each run that has one, until the helpers
+    // stop.
+    void serve(unsigned me)
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            if (stopping_) {
+                return;
+            }
+            seen = round_;
+            if (me > working_) {
+                continue;
+            }
+            const auto part = part_;
+            const void* const parts = parts_;
+            lock.unlock();
+            part(parts, me); // never throws: the parts are guarded
+            lock.lock();
+            if (--busy_ == 0) {
+                done_.notify_one();
+            }
+        }
+    }
+
+    unsigned most_;
+    Start start_;
+    bool refused_ = false; // a start failed: no more are tried
+    std::mutex mutex_;
+    std::condition_variable wake_; // a run, or the helpers' stop
+    std::condition_variable done_; // the last helper's part of a run done
+    std::uint64_t round_ = 0;      // the runs so far
+    unsigned working_ = 0;         // the helpers with a part in this run
+    unsigned busy_ = 0;            // those not done with it yet
+    bool stopping_ = false;
+    void (*part_)(const void*, unsigned) = nullptr; // part `me` of the work at `parts_`
+    const void* parts_ = nullptr;
+    std::vector<std::jthread> threads_; // last: joined before the rest goes
+};
+
+using HelperThreads = BasicHelperThreads<>;
 
 } // namespace support

@@ -54,6 +54,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,12 @@ class OrderedWords {
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
     static constexpr std::size_t mostHelpers = 7;
+    // keysPerRunningThread: a helper already running (woken, not
+    // started) for every 2^14 keys; spreadOnThreads: the least keys that
+    // takeFrom on threads moves there rather than here.
+    // (animal-eaters short-words at 10^6, interleaved runs)
+    static constexpr std::size_t keysPerRunningThread = std::size_t{1} << 14U;
+    static constexpr std::size_t spreadOnThreads = std::size_t{1} << 14U;
     // fetchAhead: how many long words ahead the walk in byte order
     // fetches them; spreadAhead: how many keys ahead of a bucket's next
     // place a spread fetches its keys, two cache lines (16 measured no
@@ -160,9 +167,57 @@ class OrderedWords {
         }
     }
 
+    // The words of `parts` added here too, as takeFrom(parts); where
+    // none are here yet and the parts hold spreadOnThreads keys or more,
+    // part p's keys are moved by part p of a run of `threads`, each
+    // straight to its place among all the keys by its first byte: the
+    // sort's first spread done on the threads rather than on this one
+    // after a copy, and the keys' fresh pages written by all of them.
+    // (animal-eaters short-words at 10^6: the copy, the spread and the
+    // pages made ready 4.7 ms on this thread, this 1.8)
+    void takeFrom(std::span<OrderedWords> parts, HelperThreads& threads)
+    {
+        std::size_t keys = 0;
+        for (const OrderedWords& part : parts) {
+            keys += part.keys_.size();
+        }
+        if (!keys_.empty() || keys < spreadOnThreads) {
+            takeFrom(parts);
+            return;
+        }
+        const auto helpers = static_cast<unsigned>(parts.size() - 1);
+        std::vector<std::array<std::size_t, 256>> places(parts.size());
+        threads.run(helpers, [&](unsigned me) {
+            places[me].fill(0);
+            for (const Key& key : parts[me].keys_) {
+                ++places[me][byteOf(key, 0)];
+            }
+        });
+        // The keys of byte b: those of part 0, then of part 1, and so on.
+        std::array<std::size_t, 257> starts{};
+        std::size_t at = 0; // ends at `keys`
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            starts[byte] = at;
+            for (std::array<std::size_t, 256>& place : places) {
+                at += std::exchange(place[byte], at);
+            }
+        }
+        starts[256] = keys;
+        keys_.resize(keys); // Key() leaves the keys unset: each is written once, below
+        threads.run(helpers, [&](unsigned me) {
+            for (const Key& key : parts[me].keys_) {
+                keys_[places[me][byteOf(key, 0)]++] = key;
+            }
+            parts[me].keys_ = std::vector<Key>(); // given back here, on its thread
+        });
+        takeFrom(parts); // the long words, and each part left empty
+        spread_ = starts;
+    }
+
     // Empty again, the keys' room kept for the next words.
     void clear()
     {
+        spread_.reset();
         keys_.clear();
         long_.clear();
         shared_ = 0;
@@ -181,7 +236,20 @@ class OrderedWords {
     template <class Visit>
     void inByteOrder(Visit visit)
     {
-        sortAll(keys_);
+        HelperThreads threads(mostHelpers);
+        inByteOrder(threads, visit);
+    }
+
+    // As inByteOrder(visit), the keys sorted on `threads`.
+    template <class Visit>
+    void inByteOrder(HelperThreads& threads, Visit visit)
+    {
+        if (spread_ && spread_->back() == keys_.size()) {
+            sortBuckets(keys_, *spread_, 0, threads);
+        } else {
+            sortAll(keys_, threads);
+        }
+        spread_.reset();
         // No sort at all where every word is keyed, the usual case.
         const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
         // The long words in sorted order lie scattered, each fetched some
@@ -232,6 +300,17 @@ class OrderedWords {
     // hi: bytes 0..7, lo: bytes 8..14 and the length, each big-endian, so
     // that (hi, lo) compares as the word does.
     struct Key {
+        // Unset, not zeroed, where a vector makes room for keys about to
+        // be written (takeFrom on threads): zeroing them first would write
+        // every fresh page on one thread, and `= default` would zero them.
+        // NOLINTNEXTLINE(modernize-use-equals-default)
+        Key()
+        {
+        }
+        Key(std::uint64_t high, std::uint64_t low) : hi(high), lo(low)
+        {
+        }
+
         std::uint64_t hi;
         std::uint64_t lo;
 
@@ -274,7 +353,7 @@ class OrderedWords {
     // Sorts `keys`: spread once on this thread, and the buckets then
     // sorted on helper threads too where there are enough keys to pay for
     // starting them (threads.hpp), each taking the next bucket left.
-    static void sortAll(std::span<Key> keys)
+    static void sortAll(std::span<Key> keys, HelperThreads& threads)
     {
         // Keys added in order, as a partition hands on a piece of short
         // words (partition.hpp), need no sort: one pass to see it.
@@ -288,8 +367,21 @@ class OrderedWords {
         }
         std::array<std::size_t, 257> starts{};
         const std::size_t depth = spread(keys, 0, starts);
+        sortBuckets(keys, starts, depth, threads);
+    }
+
+    // Sorts `keys`, spread by their byte `depth` into buckets that start
+    // at `starts`, each bucket on the next thread free: as many as
+    // threads has running, or as keysPerThread asks for.
+    static void sortBuckets(std::span<Key> keys, const std::array<std::size_t, 257>& starts,
+                            std::size_t depth, HelperThreads& threads)
+    {
+        const unsigned helpers =
+            std::max(support::helpersHere(keys.size() / keysPerThread, mostHelpers),
+                     static_cast<unsigned>(std::min<std::size_t>(
+                         threads.started(), keys.size() / keysPerRunningThread)));
         std::atomic<std::size_t> next = 0;
-        onThreads(helpers, [&](unsigned /*me*/) {
+        threads.run(helpers, [&](unsigned /*me*/) {
             for (std::size_t bucket = next++; bucket < 256; bucket = next++) {
                 sortKeys(keys.subspan(starts[bucket], starts[bucket + 1] - starts[bucket]),
                          depth + 1);
@@ -364,6 +456,9 @@ class OrderedWords {
     }
 
     std::vector<Key> keys_;
+    // The keys' buckets by their first byte, where takeFrom spread them
+    // and nothing was added since.
+    std::optional<std::array<std::size_t, 257>> spread_;
     // The longer words, each where it lies: in copies_, in kept_ (the
     // copies of words taken from others), or where addLasting found it.
     std::vector<std::string_view> long_;

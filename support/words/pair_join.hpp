@@ -16,14 +16,16 @@
 //     2. every second given back; each piece: its firsts again, each
 //        distinct first whose pair has its bit set chosen once, by number
 //     3. the number of chosen words, then the words, handed on; every
-//        first given back
+//        first given back (takeJoinedOnThreads: each thread hands on the
+//        words it chose, the number first, at the end of step 2)
 //
 // A word and all its repeats fall in one piece, as firsts and as seconds,
 // so each piece is settled in the cache, and no word visits a table in
 // memory. Step 1 must end in every piece before step 2 starts, since a
 // pair's second and first words lie in different pieces. The pieces are
-// taken on helper threads where there are several; the bits of `joined`
-// that two threads might share are set atomically. The answer depends only
+// taken on helper threads where there are several, the same threads for
+// both steps (threads.hpp); the bits of `joined` that two threads might
+// share are set atomically. The answer depends only
 // on which pairs there are, so a pair just like a recent one keeps nothing
 // (all-equal input keeps one pair).
 //
@@ -68,6 +70,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -193,16 +196,55 @@ class BasicPairJoin {
     void takeJoined(Room room, Take take)
     {
         if (inTable_) {
-            few_.settleOpen();
-            room(few_.chosenCount());
-            few_.forEachChosen(take);
-            few_ = FewWords(tableWords_);
-            pairs_ = 0;
+            takeFromTable([&](unsigned /*me*/, std::size_t words) { room(words); },
+                          [&](unsigned /*me*/, std::string_view word) { take(word); });
             return;
         }
-        takeJoinedPieces(room, take);
-        few_ = FewWords(tableWords_);
-        inTable_ = true;
+        HelperThreads threads(mostHelpers);
+        takeJoinedPieces(threads, [](unsigned /*me*/, std::span<Piece* const> /*mine*/) {});
+        std::size_t words = 0;
+        for (const Piece& piece : pieces_) {
+            words += piece.chosen.size();
+        }
+        room(words);
+        for (const Piece& piece : pieces_) {
+            for (const char* record : piece.chosen) {
+                take(wordIn<firstHeader>(record));
+            }
+        }
+        letPiecesGo();
+    }
+
+    // As takeJoined(room, take), the pieces taken on `threads`, which the
+    // caller may go on to use, and each word handed to `take(me, word)` on
+    // the thread that chose it, as part `me` of a run (`me` at most
+    // mostHelpers), so that the words can be taken in on several threads.
+    // Each part first calls `room(me, words)`, once, with the number of
+    // words it is then handed. Then `taken()`, on this thread, before the
+    // records' memory goes back: memory that the system maps or writes
+    // first while it is being given back waits for it.
+    template <class Room, class Take, class Taken>
+    void takeJoinedOnThreads(HelperThreads& threads, Room room, Take take, Taken taken)
+    {
+        if (inTable_) {
+            takeFromTable(room, take);
+            taken();
+            return;
+        }
+        takeJoinedPieces(threads, [&](unsigned me, std::span<Piece* const> mine) {
+            std::size_t words = 0;
+            for (const Piece* piece : mine) {
+                words += piece->chosen.size();
+            }
+            room(me, words);
+            for (const Piece* piece : mine) {
+                for (const char* record : piece->chosen) {
+                    take(me, wordIn<firstHeader>(record));
+                }
+            }
+        });
+        taken();
+        letPiecesGo();
     }
 
   private:
@@ -263,15 +305,28 @@ class BasicPairJoin {
         few_ = FewWords(0);
     }
 
+    // The chosen words of few pairs, as part 0.
     template <class Room, class Take>
-    void takeJoinedPieces(Room room, Take take)
+    void takeFromTable(Room room, Take take)
+    {
+        few_.settleOpen();
+        room(0U, few_.chosenCount());
+        few_.forEachChosen([&](std::string_view word) { take(0U, word); });
+        few_ = FewWords(tableWords_);
+        pairs_ = 0;
+    }
+
+    // Steps 1 and 2 on `threads`, each part calling `chosen(me, pieces)`
+    // at the end of step 2 with the pieces whose words it chose.
+    template <class Chosen>
+    void takeJoinedPieces(HelperThreads& threads, Chosen chosen)
     {
         pagesAhead_.stop(); // no more pages made ready: no more are written
         std::fill(front_.begin(), front_.end(), FrontSlot{});
         const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
         std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
         std::atomic<std::size_t> next = 0;
-        onThreads(helpers, [&](unsigned /*me*/) {
+        threads.run(helpers, [&](unsigned /*me*/) {
             Table table;
             for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
                 findSeconds(pieces_[piece], table, joined, helpers > 0);
@@ -284,25 +339,26 @@ class BasicPairJoin {
         // (animal-eaters short-words, interleaved runs)
         secondRegions_.giveBack();
         next = 0;
-        onThreads(helpers, [&](unsigned /*me*/) {
+        threads.run(helpers, [&](unsigned me) {
             std::vector<char> marks;
+            std::vector<Piece*> mine;
             for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
                 chooseFirsts(pieces_[piece], joined, marks);
+                mine.push_back(&pieces_[piece]);
             }
+            chosen(me, std::span<Piece* const>(mine));
         });
-        std::size_t words = 0;
-        for (const Piece& piece : pieces_) {
-            words += piece.chosen.size();
-        }
-        room(words);
-        for (Piece& piece : pieces_) {
-            for (const char* record : piece.chosen) {
-                take(wordIn<firstHeader>(record));
-            }
-        }
+    }
+
+    // The pieces emptied and their records given back, once their chosen
+    // words are taken.
+    void letPiecesGo()
+    {
         pieces_.assign(pieces_.size(), Piece{});
         firstRegions_.giveBack();
         pairs_ = 0;
+        few_ = FewWords(tableWords_);
+        inTable_ = true;
     }
 
     // The distinct words of few pairs, numbered in the order first met,

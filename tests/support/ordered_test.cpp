@@ -31,6 +31,14 @@ std::vector<std::string> walked(support::OrderedWords& ordered)
     return got;
 }
 
+// The same, sorted on `threads`.
+std::vector<std::string> walkedOn(support::OrderedWords& ordered, support::HelperThreads& threads)
+{
+    std::vector<std::string> got;
+    ordered.inByteOrder(threads, [&](std::string_view word) { got.emplace_back(word); });
+    return got;
+}
+
 // Adds `words` to `ordered` and checks what it hands back against
 // std::sort of them.
 void expectSortedIn(support::OrderedWords& ordered, std::vector<std::string> words)
@@ -264,6 +272,71 @@ TEST(OrderedWords, TakenFromOthersAsIfAddedHere)
         EXPECT_EQ(each[0].size(), expected.size());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(walked(each[0]), expected) << c.prefixes.size() << " lists";
+    }
+}
+
+TEST(OrderedWords, TakenFromPartsOnThreadsAsIfAddedHere)
+{
+    // Parts holding in all one key fewer than are moved on threads, and
+    // as many; more parts than the threads' most (their moves on this
+    // thread), an empty part, long words beside the keys, first bytes
+    // from 0 to 255; then words already here, or added afterwards, which
+    // the spread made on the threads does not hold.
+    constexpr std::size_t least = support::OrderedWords::spreadOnThreads;
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    struct Case {
+        std::size_t keys;
+        std::size_t parts;
+        bool wordsHere;
+        bool addedAfter;
+    };
+    const std::vector<Case> cases = {
+        {least - 1, 4, false, false}, {least, 4, false, false}, {least, 7, false, false},
+        {least, 4, true, false},      {least, 4, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys << " keys in " << c.parts << " parts, here "
+                                        << c.wordsHere << ", after " << c.addedAfter);
+        support::HelperThreads threads(3);
+        std::vector<support::OrderedWords> parts(c.parts);
+        std::vector<std::string> expected;
+        const auto addTo = [&](support::OrderedWords& ordered, const std::string& word) {
+            ordered.add(word);
+            expected.push_back(word);
+        };
+        // Part 1 is left empty; the last one takes what the others leave.
+        const std::vector<std::string> keyed =
+            randomWords(c.keys, 1, longest, everyByte, "", static_cast<unsigned>(c.keys));
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            const std::size_t part = i < keyed.size() / 2 ? 0 : 2 + i % (c.parts - 2);
+            addTo(parts[part], keyed[i]);
+        }
+        for (const std::string& word : randomWords(50, longest + 1, 40, "ab", "", 3)) {
+            addTo(parts[c.parts - 1], word);
+        }
+        support::OrderedWords ordered;
+        if (c.wordsHere) {
+            addTo(ordered, "here");
+            addTo(ordered, std::string(40, 'h'));
+        }
+        ordered.takeFrom(parts, threads);
+        // Moved on the threads, or here: only the threads start them.
+        EXPECT_EQ(threads.started(), c.keys >= least && !c.wordsHere ? 3U : 0U);
+        for (const support::OrderedWords& part : parts) {
+            EXPECT_EQ(part.size(), 0U);
+        }
+        if (c.addedAfter) {
+            for (const std::string& word :
+                 {std::string(), std::string("\xFF"), std::string("\0\1", 2)}) {
+                addTo(ordered, word);
+            }
+        }
+        EXPECT_EQ(ordered.size(), expected.size());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(walkedOn(ordered, threads), expected);
     }
 }
 

@@ -75,6 +75,50 @@ Words joinedBy(support::BasicPairJoin<Hash>& join, const Pairs& pairs, bool* inT
         },
         [&](std::string_view word) { EXPECT_TRUE(got.emplace(word).second) << "twice: " << word; });
     EXPECT_EQ(rooms, std::vector<std::size_t>{got.size()});
+
+    // The same pairs again (the join is empty once taken), the words taken
+    // on threads: the same words, each on one part only, each part's room
+    // asked for once, before its first word, for as many words as come;
+    // then taken() once, after every word. (Not where the caller added
+    // its pairs itself and passed none.)
+    if (pairs.empty()) {
+        return got;
+    }
+    for (const auto& [first, second] : pairs) {
+        join.addFirst(first);
+        join.addSecond(second);
+    }
+    constexpr unsigned most = support::BasicPairJoin<Hash>::mostHelpers;
+    std::vector<Words> parts(most + 1);
+    std::vector<std::vector<std::size_t>> partRooms(most + 1);
+    int takenCalls = 0;
+    support::HelperThreads threads(most);
+    join.takeJoinedOnThreads(
+        threads,
+        [&](unsigned me, std::size_t words) {
+            ASSERT_LE(me, most);
+            EXPECT_TRUE(parts[me].empty()) << "room asked for after a word";
+            partRooms[me].push_back(words);
+        },
+        [&](unsigned me, std::string_view word) {
+            ASSERT_LE(me, most);
+            EXPECT_EQ(partRooms[me].size(), 1U) << "a word before its room";
+            EXPECT_EQ(takenCalls, 0) << "a word after taken()";
+            EXPECT_TRUE(parts[me].emplace(word).second) << "twice: " << word;
+        },
+        [&] { ++takenCalls; });
+    EXPECT_EQ(takenCalls, 1);
+    Words onThreads;
+    std::size_t each = 0;
+    for (unsigned me = 0; me <= most; ++me) {
+        if (!partRooms[me].empty()) {
+            EXPECT_EQ(partRooms[me], std::vector<std::size_t>{parts[me].size()}) << "part " << me;
+        }
+        each += parts[me].size();
+        onThreads.insert(parts[me].begin(), parts[me].end());
+    }
+    EXPECT_EQ(each, onThreads.size()) << "a word on two parts";
+    EXPECT_EQ(onThreads, got);
     return got;
 }
 

@@ -1,7 +1,10 @@
 // The fork-and-join helper: every part runs once, wherever it lands; a
 // part's failure comes out on the calling thread after all have run; and a
 // thread that cannot be started, for whatever reason, leaves its parts to
-// the calling thread instead of ending the program.
+// the calling thread instead of ending the program. The same for helper
+// threads kept from one run to the next: started only as a run first needs
+// them, the parts past their most on the calling thread, and a failure or
+// a thread that did not start leaving the later runs whole.
 
 #include "support/threads.hpp"
 
@@ -88,6 +91,76 @@ TEST(OnThreads, DoesThePartsOfThreadsThatCannotStart)
                 EXPECT_EQ(runs[me], 1) << "part " << me;
                 EXPECT_EQ(where[me] == caller, me == 0 || me > works) << "part " << me;
             }
+        };
+        check(FailingStart<NoThreads>{works});
+        check(FailingStart<std::bad_alloc>{works});
+        check(FailingStart<Refused>{works});
+    }
+}
+
+TEST(HelperThreads, RunsEveryPartOnceInEachRunStartingHelpersAsNeeded)
+{
+    // Runs of fewer helpers than the most, as many, and more (their parts
+    // on this thread), one of them failing; each helper started once, by
+    // the first run that needs it, and a failure leaves the next run whole.
+    struct Run {
+        unsigned helpers;
+        unsigned startedAfter;
+        int failing; // the part that throws, or -1
+    };
+    const std::vector<Run> runs = {
+        {0, 0, -1}, {1, 1, -1}, {3, 3, 2}, {2, 3, -1}, {5, 3, 5}, {5, 3, -1}, {3, 3, -1},
+    };
+    support::HelperThreads threads(3);
+    EXPECT_EQ(threads.most(), 3U);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.helpers);
+        std::vector<std::atomic<int>> ran(run.helpers + 1);
+        std::vector<std::thread::id> where(run.helpers + 1);
+        const auto work = [&](unsigned me) {
+            ++ran[me];
+            where[me] = std::this_thread::get_id();
+            if (static_cast<int>(me) == run.failing) {
+                throw std::bad_alloc();
+            }
+        };
+        if (run.failing < 0) {
+            threads.run(run.helpers, work);
+        } else {
+            EXPECT_THROW(threads.run(run.helpers, work), std::bad_alloc);
+        }
+        EXPECT_EQ(threads.started(), run.startedAfter);
+        for (unsigned me = 0; me <= run.helpers; ++me) {
+            EXPECT_EQ(ran[me], 1) << "part " << me;
+            EXPECT_EQ(where[me] == caller, me == 0 || me > threads.most()) << "part " << me;
+        }
+    }
+}
+
+// As for onThreads: every part of every run still runs once, on this
+// thread where its helper failed to start, and nothing is rethrown; no
+// start is tried again once one failed.
+TEST(HelperThreads, DoesThePartsOfThreadsThatCannotStart)
+{
+    for (const unsigned works : {0U, 2U}) {
+        SCOPED_TRACE(works);
+        const auto check = [&](auto start) {
+            support::BasicHelperThreads<decltype(start)> threads(4, start);
+            const std::thread::id caller = std::this_thread::get_id();
+            for (const unsigned helpers : {4U, 1U, 4U}) {
+                std::vector<std::atomic<int>> runs(helpers + 1);
+                std::vector<std::thread::id> where(helpers + 1);
+                threads.run(helpers, [&](unsigned me) {
+                    ++runs[me];
+                    where[me] = std::this_thread::get_id();
+                });
+                for (unsigned me = 0; me <= helpers; ++me) {
+                    EXPECT_EQ(runs[me], 1) << "part " << me << " of " << helpers + 1;
+                    EXPECT_EQ(where[me] == caller, me == 0 || me > works) << "part " << me;
+                }
+            }
+            EXPECT_EQ(threads.started(), works);
         };
         check(FailingStart<NoThreads>{works});
         check(FailingStart<std::bad_alloc>{works});
