@@ -9,6 +9,7 @@
 #include "large_arrays.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,6 +24,9 @@ namespace detail {
 // only grow by moving the lower one up, a sum above it can only shrink by
 // moving the upper one down, and a sum equal to it moves both. They count the
 // pairs of positions whose two numbers differ and add up to the target.
+// Tuning: the cost of a word of planes against a step of the fingers.
+inline constexpr std::size_t planeCost = 2;
+
 struct Fingers {
     std::size_t low = 0;  // the lower finger
     std::size_t high = 0; // one past the upper finger
@@ -143,6 +147,172 @@ std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::in
     return pairs + settled(first) + settled(second) + settled(third) + settled(fourth);
 }
 
+// Values packed close together, with few copies of each, are counted
+// another way: the counts become bit planes over the span of the values
+// (plane k: bit x is bit k of the count of smallest + x), and the pairs that
+// add up to a sum are the common bits of a plane and another plane reversed
+// and shifted by the sum, 64 values a word. Where the fingers take a step
+// of dependent loads for each distinct value, a word of 64 values is a few
+// independent operations; with K planes, K (K + 1) / 2 products of planes.
+//
+//     forward[k]:   bit x      = bit k of count(smallest + x)
+//     backward[l]:  bit y      = forward[l] bit (64 words - 1 - y)
+//     sum s:        forward[l] bit (s - 2 smallest - x) = backward[l] bit (x + d),
+//                   d = 64 words - 1 - s + 2 smallest
+using PlaneWord = std::uint64_t;
+inline constexpr std::size_t planeBits = 64;
+
+struct CountPlanes {
+    std::int64_t smallest = 0;
+    std::size_t words = 0; // in each plane
+    std::vector<std::vector<PlaneWord>> forward;
+    // Each reversed, with a zero word before and after it, so that a shift
+    // that reaches past either end reads zeros.
+    std::vector<std::vector<PlaneWord>> backward;
+};
+
+// Whether the planes of `tally` take fewer operations than the fingers:
+// the products of planes, each a pass over a plane's words, against a step
+// for each distinct value (bench/micro: pairs).
+inline bool planesPay(const Tally& tally)
+{
+    const int most = *std::ranges::max_element(tally.counts);
+    const auto planes = static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most)));
+    const auto span =
+        static_cast<std::uint64_t>(std::int64_t{tally.values.back()} - tally.values.front()) + 1;
+    const std::uint64_t words = (span + planeBits - 1) / planeBits;
+    return planes * (planes + 1) / 2 * words * planeCost <= tally.values.size();
+}
+
+// The bits of `word` in reverse order.
+constexpr PlaneWord reversed(PlaneWord word)
+{
+    word = ((word >> 1U) & 0x5555'5555'5555'5555U) | ((word & 0x5555'5555'5555'5555U) << 1U);
+    word = ((word >> 2U) & 0x3333'3333'3333'3333U) | ((word & 0x3333'3333'3333'3333U) << 2U);
+    word = ((word >> 4U) & 0x0F0F'0F0F'0F0F'0F0FU) | ((word & 0x0F0F'0F0F'0F0F'0F0FU) << 4U);
+    word = ((word >> 8U) & 0x00FF'00FF'00FF'00FFU) | ((word & 0x00FF'00FF'00FF'00FFU) << 8U);
+    word = ((word >> 16U) & 0x0000'FFFF'0000'FFFFU) | ((word & 0x0000'FFFF'0000'FFFFU) << 16U);
+    return (word >> 32U) | (word << 32U);
+}
+
+inline CountPlanes countPlanes(const Tally& tally)
+{
+    CountPlanes planes;
+    planes.smallest = tally.values.front();
+    const auto span =
+        static_cast<std::size_t>(std::int64_t{tally.values.back()} - planes.smallest) + 1;
+    planes.words = (span + planeBits - 1) / planeBits;
+    const int most = *std::ranges::max_element(tally.counts);
+    const auto count = static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most)));
+    planes.forward.assign(count, std::vector<PlaneWord>(planes.words));
+    for (std::size_t i = 0; i < tally.values.size(); ++i) {
+        const auto x = static_cast<std::size_t>(std::int64_t{tally.values[i]} - planes.smallest);
+        const auto copies = static_cast<unsigned>(tally.counts[i]);
+        for (std::size_t k = 0; k < count; ++k) {
+            planes.forward[k][x / planeBits] |= PlaneWord{(copies >> k) & 1U} << (x % planeBits);
+        }
+    }
+    planes.backward.assign(count, std::vector<PlaneWord>(planes.words + 2));
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t i = 0; i < planes.words; ++i) {
+            planes.backward[k][planes.words - i] = reversed(planes.forward[k][i]);
+        }
+    }
+    return planes;
+}
+
+// The bits that forward[0, words) and backward shifted right by `shift`
+// bits have in common: word i of the second is backward[i] >> shift with
+// the low bits of backward[i + 1] above it. The bits are counted a byte at
+// a time, 31 words to a sum, which the compiler does for several words
+// at once with no instruction for counting bits.
+inline std::int64_t commonBits(const PlaneWord* forward, const PlaneWord* backward,
+                               std::size_t words, unsigned shift)
+{
+    constexpr PlaneWord ones = 0x5555'5555'5555'5555U;
+    constexpr PlaneWord twos = 0x3333'3333'3333'3333U;
+    constexpr PlaneWord nibbles = 0x0F0F'0F0F'0F0F'0F0FU;
+    constexpr std::size_t block = 31; // words of at most 8 bits a byte, 248 in all
+    std::int64_t bits = 0;
+    for (std::size_t first = 0; first < words; first += block) {
+        const std::size_t end = std::min(first + block, words);
+        PlaneWord bytes = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            // Shifted in two steps, so that a shift of 0 shifts by no more than 63.
+            PlaneWord x =
+                forward[i] & ((backward[i] >> shift) | ((backward[i + 1] << 1U) << (63U - shift)));
+            x -= (x >> 1U) & ones;
+            x = (x & twos) + ((x >> 2U) & twos);
+            bytes += (x + (x >> 4U)) & nibbles;
+        }
+        // The bytes' sum, up to 31 * 64 bits, in four 16-bit lanes, then one.
+        const PlaneWord lanes =
+            (bytes & 0x00FF'00FF'00FF'00FFU) + ((bytes >> 8U) & 0x00FF'00FF'00FF'00FFU);
+        bits += static_cast<std::int64_t>((lanes * 0x0001'0001'0001'0001U) >> 48U);
+    }
+    return bits;
+}
+
+// sum over x of forward[k] bit x and forward[l] bit (sum - 2 smallest - x).
+inline std::int64_t commonPairs(const CountPlanes& planes, std::size_t k, std::size_t l,
+                                std::int64_t sum)
+{
+    const auto words = static_cast<std::int64_t>(planes.words);
+    const std::int64_t d = words * std::int64_t{planeBits} - 1 - sum + 2 * planes.smallest;
+    const std::int64_t q = d >= 0 ? d / 64 : -((-d + 63) / 64);
+    const auto shift = static_cast<unsigned>(d - q * 64);
+    // Words i of forward whose partners lie in backward: i + q from -1 to words - 1.
+    const std::int64_t first = std::max<std::int64_t>(0, -1 - q);
+    const std::int64_t end = std::min(words, words - q);
+    if (first >= end) {
+        return 0;
+    }
+    return commonBits(planes.forward[k].data() + first, planes.backward[l].data() + (first + q + 1),
+                      static_cast<std::size_t>(end - first), shift);
+}
+
+// The count of `value` (within the planes' span).
+inline std::int64_t countIn(const CountPlanes& planes, std::int64_t value)
+{
+    const auto x = static_cast<std::size_t>(value - planes.smallest);
+    std::int64_t count = 0;
+    for (std::size_t k = 0; k < planes.forward.size(); ++k) {
+        count |=
+            static_cast<std::int64_t>((planes.forward[k][x / planeBits] >> (x % planeBits)) & 1U)
+            << k;
+    }
+    return count;
+}
+
+// The pairs of differing numbers that add up to each of `sums`, by planes.
+inline std::int64_t pairsByPlanes(const Tally& tally, std::span<const std::int64_t> sums)
+{
+    const CountPlanes planes = countPlanes(tally);
+    const std::int64_t smallest = tally.values.front();
+    const std::int64_t largest = tally.values.back();
+    std::int64_t pairs = 0;
+    for (const std::int64_t sum : sums) {
+        if (sum < 2 * smallest || sum > 2 * largest) {
+            continue;
+        }
+        // Ordered pairs of values: (a, b) and (b, a) both, and (a, a) once
+        // with count(a)^2.
+        std::int64_t ordered = 0;
+        for (std::size_t k = 0; k < planes.forward.size(); ++k) {
+            ordered += commonPairs(planes, k, k, sum) << (2 * k);
+            for (std::size_t l = k + 1; l < planes.forward.size(); ++l) {
+                ordered += commonPairs(planes, k, l, sum) << (k + l + 1);
+            }
+        }
+        if (sum % 2 == 0) {
+            const std::int64_t half = countIn(planes, sum / 2);
+            ordered -= half * half;
+        }
+        pairs += ordered / 2;
+    }
+    return pairs;
+}
+
 } // namespace detail
 
 // The number of pairs of positions i < j whose two numbers add up to one of
@@ -171,6 +341,9 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
         pairs += static_cast<std::int64_t>(sums[sum] == twice) * (copies * (copies - 1) / 2);
     }
 
+    if (detail::planesPay(tally)) {
+        return pairs + detail::pairsByPlanes(tally, sums);
+    }
     const bool repeats = std::ranges::any_of(tally.counts, [](int count) { return count > 1; });
     if (!repeats) {
         return pairs + detail::pairsOfDifferentNumbers<false>(tally, sums);
