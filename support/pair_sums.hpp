@@ -169,14 +169,19 @@ struct CountPlanes {
     // Each reversed, with a zero word before and after it, so that a shift
     // that reaches past either end reads zeros.
     std::vector<std::vector<PlaneWord>> backward;
+    // For a plane whose bits are few, where they are; empty for the others.
+    std::vector<std::vector<std::size_t>> sparse;
 };
+
+// A plane is sparse, its bits looked up one by one, where they number no
+// more than its words over this.
+inline constexpr std::size_t sparseCost = 8;
 
 // Whether the planes of `tally` take fewer operations than the fingers:
 // the products of planes, each a pass over a plane's words, against a step
 // for each distinct value (bench/micro: pairs).
-inline bool planesPay(const Tally& tally)
+inline bool planesPay(const Tally& tally, int most)
 {
-    const int most = *std::ranges::max_element(tally.counts);
     const auto planes = static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most)));
     const auto span =
         static_cast<std::uint64_t>(std::int64_t{tally.values.back()} - tally.values.front()) + 1;
@@ -195,22 +200,50 @@ constexpr PlaneWord reversed(PlaneWord word)
     return (word >> 32U) | (word << 32U);
 }
 
-inline CountPlanes countPlanes(const Tally& tally)
+// The planes of `tally`, whose largest count is `most`.
+inline CountPlanes countPlanes(const Tally& tally, int most)
 {
     CountPlanes planes;
     planes.smallest = tally.values.front();
     const auto span =
         static_cast<std::size_t>(std::int64_t{tally.values.back()} - planes.smallest) + 1;
     planes.words = (span + planeBits - 1) / planeBits;
-    const int most = *std::ranges::max_element(tally.counts);
     const auto count = static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most)));
     planes.forward.assign(count, std::vector<PlaneWord>(planes.words));
+    std::vector<PlaneWord*> rows;
+    for (std::vector<PlaneWord>& plane : planes.forward) {
+        rows.push_back(plane.data());
+    }
     for (std::size_t i = 0; i < tally.values.size(); ++i) {
         const auto x = static_cast<std::size_t>(std::int64_t{tally.values[i]} - planes.smallest);
-        const auto copies = static_cast<unsigned>(tally.counts[i]);
-        for (std::size_t k = 0; k < count; ++k) {
-            planes.forward[k][x / planeBits] |= PlaneWord{(copies >> k) & 1U} << (x % planeBits);
+        const std::size_t word = x / planeBits;
+        const std::size_t bit = x % planeBits;
+        const auto copies = static_cast<PlaneWord>(tally.counts[i]);
+        rows[0][word] |= (copies & 1U) << bit;
+        // Most values have one copy: only the few others reach past plane 0.
+        if (copies > 1) {
+            for (std::size_t k = 1; k < count; ++k) {
+                rows[k][word] |= ((copies >> k) & 1U) << bit;
+            }
         }
+    }
+    // A plane with few bits keeps where they are, to be looked up one by one.
+    planes.sparse.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::size_t bits = 0;
+        for (const PlaneWord word : planes.forward[k]) {
+            bits += static_cast<std::size_t>(std::popcount(word));
+        }
+        if (bits * sparseCost > planes.words) {
+            continue;
+        }
+        for (std::size_t w = 0; w < planes.words; ++w) {
+            for (PlaneWord word = planes.forward[k][w]; word != 0; word &= word - 1) {
+                planes.sparse[k].push_back(w * planeBits +
+                                           static_cast<std::size_t>(std::countr_zero(word)));
+            }
+        }
+        planes.sparse[k].shrink_to_fit();
     }
     planes.backward.assign(count, std::vector<PlaneWord>(planes.words + 2));
     for (std::size_t k = 0; k < count; ++k) {
@@ -257,6 +290,24 @@ inline std::int64_t commonBits(const PlaneWord* forward, const PlaneWord* backwa
 inline std::int64_t commonPairs(const CountPlanes& planes, std::size_t k, std::size_t l,
                                 std::int64_t sum)
 {
+    if (planes.sparse[k].size() > planes.sparse[l].size()) {
+        std::swap(k, l);
+    }
+    if (!planes.sparse[k].empty()) {
+        // Each bit of plane k, and its partner's in plane l.
+        const std::int64_t partners = sum - 2 * planes.smallest;
+        const auto bits = static_cast<std::int64_t>(planes.words * planeBits);
+        std::int64_t common = 0;
+        for (const std::size_t x : planes.sparse[k]) {
+            const std::int64_t partner = partners - static_cast<std::int64_t>(x);
+            if (partner >= 0 && partner < bits) {
+                const auto at = static_cast<std::size_t>(partner);
+                common += static_cast<std::int64_t>(
+                    (planes.forward[l][at / planeBits] >> (at % planeBits)) & 1U);
+            }
+        }
+        return common;
+    }
     const auto words = static_cast<std::int64_t>(planes.words);
     const std::int64_t d = words * std::int64_t{planeBits} - 1 - sum + 2 * planes.smallest;
     const std::int64_t q = d >= 0 ? d / 64 : -((-d + 63) / 64);
@@ -285,9 +336,9 @@ inline std::int64_t countIn(const CountPlanes& planes, std::int64_t value)
 }
 
 // The pairs of differing numbers that add up to each of `sums`, by planes.
-inline std::int64_t pairsByPlanes(const Tally& tally, std::span<const std::int64_t> sums)
+inline std::int64_t pairsByPlanes(const Tally& tally, int most, std::span<const std::int64_t> sums)
 {
-    const CountPlanes planes = countPlanes(tally);
+    const CountPlanes planes = countPlanes(tally, most);
     const std::int64_t smallest = tally.values.front();
     const std::int64_t largest = tally.values.back();
     std::int64_t pairs = 0;
@@ -325,27 +376,26 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
     }
 
     // Two copies of one value pair with each other: a value that is half a
-    // sum, with each two of its copies. The values and the sums both ascend,
-    // so one walk through the sums beside the values finds every half.
+    // sum, with each two of its copies.
     std::int64_t pairs = 0;
-    std::size_t sum = 0;
-    for (std::size_t i = 0; i < tally.values.size(); ++i) {
-        const std::int64_t twice = 2 * std::int64_t{tally.values[i]};
-        while (sum < sums.size() && sums[sum] < twice) {
-            ++sum;
+    for (const std::int64_t sum : sums) {
+        const std::int64_t half = sum / 2;
+        if (sum % 2 != 0 || half < tally.values.front() || half > tally.values.back()) {
+            continue;
         }
-        if (sum == sums.size()) {
-            break;
+        const auto found = std::lower_bound(tally.values.begin(), tally.values.end(), half);
+        if (*found == half) {
+            const std::int64_t copies =
+                tally.counts[static_cast<std::size_t>(found - tally.values.begin())];
+            pairs += copies * (copies - 1) / 2;
         }
-        const std::int64_t copies = tally.counts[i];
-        pairs += static_cast<std::int64_t>(sums[sum] == twice) * (copies * (copies - 1) / 2);
     }
 
-    if (detail::planesPay(tally)) {
-        return pairs + detail::pairsByPlanes(tally, sums);
+    const int most = *std::ranges::max_element(tally.counts);
+    if (detail::planesPay(tally, most)) {
+        return pairs + detail::pairsByPlanes(tally, most, sums);
     }
-    const bool repeats = std::ranges::any_of(tally.counts, [](int count) { return count > 1; });
-    if (!repeats) {
+    if (most == 1) {
         return pairs + detail::pairsOfDifferentNumbers<false>(tally, sums);
     }
     return pairs + detail::pairsOfDifferentNumbers<true>(tally, sums);
