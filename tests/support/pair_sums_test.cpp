@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -138,6 +139,114 @@ TEST(CountPairsSummingTo, LongListsOfThePowersOfTwo)
     }
     std::shuffle(distinct.begin(), distinct.end(), random);
     expectCountedLikeEveryPair(distinct, powers, "random, no value twice");
+}
+
+// The pairs of positions whose two numbers differ, by their sum, from
+// every pair once.
+std::map<std::int64_t, std::int64_t> differingPairsBySum(const std::vector<int>& numbers)
+{
+    std::map<std::int64_t, std::int64_t> pairs;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            if (numbers[i] != numbers[j]) {
+                ++pairs[std::int64_t{numbers[i]} + numbers[j]];
+            }
+        }
+    }
+    return pairs;
+}
+
+struct Packed {
+    std::string name;
+    std::vector<int> numbers;
+};
+
+// `copies` copies of each value from `first` to `last`.
+std::vector<int> run(int first, int last, const std::vector<int>& copies)
+{
+    std::vector<int> numbers;
+    for (std::int64_t value = first; value <= last; ++value) {
+        const std::size_t at = static_cast<std::size_t>(value - first) % copies.size();
+        numbers.insert(numbers.end(), static_cast<std::size_t>(copies[at]),
+                       static_cast<int>(value));
+    }
+    return numbers;
+}
+
+// Both ways of counting the pairs of differing numbers, the bit planes and
+// the fingers, on values packed close: spans on each side of a word's 64
+// values, planes of many bits and of few (looked up one by one), and the
+// ends of 32 bits. Every sum from below twice the smallest value to above
+// twice the largest, each alone (the first and last that a pair reaches,
+// and one past each), and all together.
+TEST(PairsOfDifferentNumbers, PlanesAndFingersOnPackedValues)
+{
+    std::mt19937 random(7);
+    std::vector<int> scattered(400);
+    for (int& number : scattered) {
+        number = std::uniform_int_distribution<int>(-150, 150)(random);
+    }
+    std::vector<int> fewCopies = run(-1000, 1000, {1});
+    fewCopies.insert(fewCopies.end(), {5, 5, 5, 5, -3, -3, -3, -3, -3, -3, 77, 77, 77, 77});
+    const std::vector<Packed> cases = {
+        {"63 values", run(0, 62, {1})},
+        {"64 values", run(0, 63, {1})},
+        {"65 values", run(-1, 63, {1})},
+        {"1 to 7 copies of each: every plane dense", run(-40, 40, {1, 2, 3, 4, 5, 6, 7})},
+        {"single values and three with 4 to 6 copies: planes 1 and 2 sparse", fewCopies},
+        {"random, with repeats", scattered},
+        {"the top of 32 bits", run(intMax - 130, intMax, {2, 1, 1})},
+        {"the bottom of 32 bits", run(intMin, intMin + 130, {1, 3})},
+    };
+    for (const Packed& c : cases) {
+        SCOPED_TRACE(c.name);
+        const support::Tally tally = support::tallyOf({c.numbers.begin(), c.numbers.end()});
+        const int most = *std::ranges::max_element(tally.counts);
+        const std::map<std::int64_t, std::int64_t> expected = differingPairsBySum(c.numbers);
+        std::vector<std::int64_t> all;
+        std::int64_t total = 0;
+        for (std::int64_t sum = 2 * std::int64_t{tally.values.front()} - 2;
+             sum <= 2 * std::int64_t{tally.values.back()} + 2; ++sum) {
+            const std::vector<std::int64_t> one = {sum};
+            const auto found = expected.find(sum);
+            const std::int64_t pairs = found == expected.end() ? 0 : found->second;
+            ASSERT_EQ(support::detail::pairsByPlanes(tally, most, one), pairs) << "sum " << sum;
+            ASSERT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, one), pairs)
+                << "sum " << sum;
+            if (most == 1) {
+                ASSERT_EQ(support::detail::pairsOfDifferentNumbers<false>(tally, one), pairs)
+                    << "sum " << sum;
+            }
+            all.push_back(sum);
+            total += pairs;
+        }
+        EXPECT_EQ(support::detail::pairsByPlanes(tally, most, all), total);
+        EXPECT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, all), total);
+    }
+}
+
+// The planes are taken where their words, times the products of planes, are
+// few beside the distinct values; the fingers otherwise.
+TEST(PairsOfDifferentNumbers, PlanesWhereTheyPay)
+{
+    struct Case {
+        std::vector<int> numbers;
+        bool planes;
+    };
+    const std::vector<Case> cases = {
+        // One plane: 2 words, cost 4, against 4 distinct values.
+        {{0, 1, 2, 127}, true},
+        {{0, 1, 2, 128}, false},
+        // One word, against 3 distinct values: 1 plane, or 2 for 2 copies.
+        {{0, 1, 2}, true},
+        {{0, 0, 1, 2}, false},
+    };
+    for (const Case& c : cases) {
+        const support::Tally tally = support::tallyOf({c.numbers.begin(), c.numbers.end()});
+        EXPECT_EQ(support::detail::planesPay(tally, *std::ranges::max_element(tally.counts)),
+                  c.planes)
+            << c.numbers.size() << " numbers, the last " << c.numbers.back();
+    }
 }
 
 // The tally of a sorted list, each value beside its count, for lists of
