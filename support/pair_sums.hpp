@@ -5,6 +5,7 @@
 // distinct values.
 #pragma once
 
+#include "count_planes.hpp"
 #include "integer_counts.hpp"
 #include "large_arrays.hpp"
 
@@ -12,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -147,217 +149,48 @@ std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::in
     return pairs + settled(first) + settled(second) + settled(third) + settled(fourth);
 }
 
-// Values packed close together, with few copies of each, are counted
-// another way: the counts become bit planes over the span of the values
-// (plane k: bit x is bit k of the count of smallest + x), and the pairs that
-// add up to a sum are the common bits of a plane and another plane reversed
-// and shifted by the sum, 64 values a word. Where the fingers take a step
-// of dependent loads for each distinct value, a word of 64 values is a few
-// independent operations; with K planes, K (K + 1) / 2 products of planes.
-//
-//     forward[k]:   bit x      = bit k of count(smallest + x)
-//     backward[l]:  bit y      = forward[l] bit (64 words - 1 - y)
-//     sum s:        forward[l] bit (s - 2 smallest - x) = backward[l] bit (x + d),
-//                   d = 64 words - 1 - s + 2 smallest
-using PlaneWord = std::uint64_t;
-inline constexpr std::size_t planeBits = 64;
+// Whether bit planes of the counts (count_planes.hpp) take fewer
+// operations than the fingers: the products of two planes, each a pass over
+// a plane's words, against a step for each distinct value (bench/run:
+// power-pairs, typical).
+inline bool planesPay(std::size_t planes, std::size_t words, std::size_t distinct)
+{
+    return planes * (planes + 1) / 2 * words * planeCost <= distinct;
+}
 
-struct CountPlanes {
-    std::int64_t smallest = 0;
-    std::size_t words = 0; // in each plane
-    std::vector<std::vector<PlaneWord>> forward;
-    // Each reversed, with a zero word before and after it, so that a shift
-    // that reaches past either end reads zeros.
-    std::vector<std::vector<PlaneWord>> backward;
-    // For a plane whose bits are few, where they are; empty for the others.
-    std::vector<std::vector<std::size_t>> sparse;
-};
-
-// A plane is sparse, its bits looked up one by one, where they number no
-// more than its words over this.
-inline constexpr std::size_t sparseCost = 8;
-
-// Whether the planes of `tally` take fewer operations than the fingers:
-// the products of planes, each a pass over a plane's words, against a step
-// for each distinct value (bench/micro: pairs).
 inline bool planesPay(const Tally& tally, int most)
 {
-    const auto planes = static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most)));
     const auto span =
-        static_cast<std::uint64_t>(std::int64_t{tally.values.back()} - tally.values.front()) + 1;
-    const std::uint64_t words = (span + planeBits - 1) / planeBits;
-    return planes * (planes + 1) / 2 * words * planeCost <= tally.values.size();
+        static_cast<std::size_t>(std::int64_t{tally.values.back()} - tally.values.front()) + 1;
+    return planesPay(static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most))),
+                     (span + planeBits - 1) / planeBits, tally.values.size());
 }
 
-// The bits of `word` in reverse order.
-constexpr PlaneWord reversed(PlaneWord word)
+// The pairs of positions whose two numbers add up to each of `sums`, from
+// the planes of their counts. Over all x, count(x) * count(sum - x) counts
+// each pair of differing values twice, and a value that is half the sum
+// with itself: count(half)^2, where its copies make count (count - 1) / 2
+// pairs. The products of two planes k and l, weighed 2^(k + l), add up to
+// it; k and l swapped give the same.
+inline std::int64_t pairsByPlanes(const CountPlanes& planes, std::span<const std::int64_t> sums)
 {
-    word = ((word >> 1U) & 0x5555'5555'5555'5555U) | ((word & 0x5555'5555'5555'5555U) << 1U);
-    word = ((word >> 2U) & 0x3333'3333'3333'3333U) | ((word & 0x3333'3333'3333'3333U) << 2U);
-    word = ((word >> 4U) & 0x0F0F'0F0F'0F0F'0F0FU) | ((word & 0x0F0F'0F0F'0F0F'0F0FU) << 4U);
-    word = ((word >> 8U) & 0x00FF'00FF'00FF'00FFU) | ((word & 0x00FF'00FF'00FF'00FFU) << 8U);
-    word = ((word >> 16U) & 0x0000'FFFF'0000'FFFFU) | ((word & 0x0000'FFFF'0000'FFFFU) << 16U);
-    return (word >> 32U) | (word << 32U);
-}
-
-// The planes of `tally`, whose largest count is `most`.
-inline CountPlanes countPlanes(const Tally& tally, int most)
-{
-    CountPlanes planes;
-    planes.smallest = tally.values.front();
-    const auto span =
-        static_cast<std::size_t>(std::int64_t{tally.values.back()} - planes.smallest) + 1;
-    planes.words = (span + planeBits - 1) / planeBits;
-    const auto count = static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most)));
-    planes.forward.assign(count, std::vector<PlaneWord>(planes.words));
-    std::vector<PlaneWord*> rows;
-    for (std::vector<PlaneWord>& plane : planes.forward) {
-        rows.push_back(plane.data());
-    }
-    for (std::size_t i = 0; i < tally.values.size(); ++i) {
-        const auto x = static_cast<std::size_t>(std::int64_t{tally.values[i]} - planes.smallest);
-        const std::size_t word = x / planeBits;
-        const std::size_t bit = x % planeBits;
-        const auto copies = static_cast<PlaneWord>(tally.counts[i]);
-        rows[0][word] |= (copies & 1U) << bit;
-        // Most values have one copy: only the few others reach past plane 0.
-        if (copies > 1) {
-            for (std::size_t k = 1; k < count; ++k) {
-                rows[k][word] |= ((copies >> k) & 1U) << bit;
-            }
-        }
-    }
-    // A plane with few bits keeps where they are, to be looked up one by one.
-    planes.sparse.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        std::size_t bits = 0;
-        for (const PlaneWord word : planes.forward[k]) {
-            bits += static_cast<std::size_t>(std::popcount(word));
-        }
-        if (bits * sparseCost > planes.words) {
-            continue;
-        }
-        for (std::size_t w = 0; w < planes.words; ++w) {
-            for (PlaneWord word = planes.forward[k][w]; word != 0; word &= word - 1) {
-                planes.sparse[k].push_back(w * planeBits +
-                                           static_cast<std::size_t>(std::countr_zero(word)));
-            }
-        }
-        planes.sparse[k].shrink_to_fit();
-    }
-    planes.backward.assign(count, std::vector<PlaneWord>(planes.words + 2));
-    for (std::size_t k = 0; k < count; ++k) {
-        for (std::size_t i = 0; i < planes.words; ++i) {
-            planes.backward[k][planes.words - i] = reversed(planes.forward[k][i]);
-        }
-    }
-    return planes;
-}
-
-// The bits that forward[0, words) and backward shifted right by `shift`
-// bits have in common: word i of the second is backward[i] >> shift with
-// the low bits of backward[i + 1] above it. The bits are counted a byte at
-// a time, 31 words to a sum, which the compiler does for several words
-// at once with no instruction for counting bits.
-inline std::int64_t commonBits(const PlaneWord* forward, const PlaneWord* backward,
-                               std::size_t words, unsigned shift)
-{
-    constexpr PlaneWord ones = 0x5555'5555'5555'5555U;
-    constexpr PlaneWord twos = 0x3333'3333'3333'3333U;
-    constexpr PlaneWord nibbles = 0x0F0F'0F0F'0F0F'0F0FU;
-    constexpr std::size_t block = 31; // words of at most 8 bits a byte, 248 in all
-    std::int64_t bits = 0;
-    for (std::size_t first = 0; first < words; first += block) {
-        const std::size_t end = std::min(first + block, words);
-        PlaneWord bytes = 0;
-        for (std::size_t i = first; i < end; ++i) {
-            // Shifted in two steps, so that a shift of 0 shifts by no more than 63.
-            PlaneWord x =
-                forward[i] & ((backward[i] >> shift) | ((backward[i + 1] << 1U) << (63U - shift)));
-            x -= (x >> 1U) & ones;
-            x = (x & twos) + ((x >> 2U) & twos);
-            bytes += (x + (x >> 4U)) & nibbles;
-        }
-        // The bytes' sum, up to 31 * 64 bits, in four 16-bit lanes, then one.
-        const PlaneWord lanes =
-            (bytes & 0x00FF'00FF'00FF'00FFU) + ((bytes >> 8U) & 0x00FF'00FF'00FF'00FFU);
-        bits += static_cast<std::int64_t>((lanes * 0x0001'0001'0001'0001U) >> 48U);
-    }
-    return bits;
-}
-
-// sum over x of forward[k] bit x and forward[l] bit (sum - 2 smallest - x).
-inline std::int64_t commonPairs(const CountPlanes& planes, std::size_t k, std::size_t l,
-                                std::int64_t sum)
-{
-    if (planes.sparse[k].size() > planes.sparse[l].size()) {
-        std::swap(k, l);
-    }
-    if (!planes.sparse[k].empty()) {
-        // Each bit of plane k, and its partner's in plane l.
-        const std::int64_t partners = sum - 2 * planes.smallest;
-        const auto bits = static_cast<std::int64_t>(planes.words * planeBits);
-        std::int64_t common = 0;
-        for (const std::size_t x : planes.sparse[k]) {
-            const std::int64_t partner = partners - static_cast<std::int64_t>(x);
-            if (partner >= 0 && partner < bits) {
-                const auto at = static_cast<std::size_t>(partner);
-                common += static_cast<std::int64_t>(
-                    (planes.forward[l][at / planeBits] >> (at % planeBits)) & 1U);
-            }
-        }
-        return common;
-    }
-    const auto words = static_cast<std::int64_t>(planes.words);
-    const std::int64_t d = words * std::int64_t{planeBits} - 1 - sum + 2 * planes.smallest;
-    const std::int64_t q = d >= 0 ? d / 64 : -((-d + 63) / 64);
-    const auto shift = static_cast<unsigned>(d - q * 64);
-    // Words i of forward whose partners lie in backward: i + q from -1 to words - 1.
-    const std::int64_t first = std::max<std::int64_t>(0, -1 - q);
-    const std::int64_t end = std::min(words, words - q);
-    if (first >= end) {
-        return 0;
-    }
-    return commonBits(planes.forward[k].data() + first, planes.backward[l].data() + (first + q + 1),
-                      static_cast<std::size_t>(end - first), shift);
-}
-
-// The count of `value` (within the planes' span).
-inline std::int64_t countIn(const CountPlanes& planes, std::int64_t value)
-{
-    const auto x = static_cast<std::size_t>(value - planes.smallest);
-    std::int64_t count = 0;
-    for (std::size_t k = 0; k < planes.forward.size(); ++k) {
-        count |=
-            static_cast<std::int64_t>((planes.forward[k][x / planeBits] >> (x % planeBits)) & 1U)
-            << k;
-    }
-    return count;
-}
-
-// The pairs of differing numbers that add up to each of `sums`, by planes.
-inline std::int64_t pairsByPlanes(const Tally& tally, int most, std::span<const std::int64_t> sums)
-{
-    const CountPlanes planes = countPlanes(tally, most);
-    const std::int64_t smallest = tally.values.front();
-    const std::int64_t largest = tally.values.back();
+    const std::size_t count = planes.forward.size();
     std::int64_t pairs = 0;
     for (const std::int64_t sum : sums) {
-        if (sum < 2 * smallest || sum > 2 * largest) {
+        if (sum < 2 * planes.smallest || sum > 2 * planes.largest) {
             continue;
         }
-        // Ordered pairs of values: (a, b) and (b, a) both, and (a, a) once
-        // with count(a)^2.
         std::int64_t ordered = 0;
-        for (std::size_t k = 0; k < planes.forward.size(); ++k) {
+        for (std::size_t k = 0; k < count; ++k) {
             ordered += commonPairs(planes, k, k, sum) << (2 * k);
-            for (std::size_t l = k + 1; l < planes.forward.size(); ++l) {
+            for (std::size_t l = k + 1; l < count; ++l) {
                 ordered += commonPairs(planes, k, l, sum) << (k + l + 1);
             }
         }
         if (sum % 2 == 0) {
             const std::int64_t half = countIn(planes, sum / 2);
             ordered -= half * half;
+            pairs += half * (half - 1) / 2;
         }
         pairs += ordered / 2;
     }
@@ -373,6 +206,10 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
 {
     if (tally.values.empty()) {
         return 0;
+    }
+    const int most = *std::ranges::max_element(tally.counts);
+    if (detail::planesPay(tally, most)) {
+        return detail::pairsByPlanes(planesOf(tally, most), sums);
     }
 
     // Two copies of one value pair with each other: a value that is half a
@@ -390,22 +227,33 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
             pairs += copies * (copies - 1) / 2;
         }
     }
-
-    const int most = *std::ranges::max_element(tally.counts);
-    if (detail::planesPay(tally, most)) {
-        return pairs + detail::pairsByPlanes(tally, most, sums);
-    }
     if (most == 1) {
         return pairs + detail::pairsOfDifferentNumbers<false>(tally, sums);
     }
     return pairs + detail::pairsOfDifferentNumbers<true>(tally, sums);
 }
 
-// The same count among the numbers of a list, in any order.
+// The same count among the numbers of a list, in any order: values packed
+// close are counted into planes with no sort, the others tallied.
 inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
                                         std::span<const std::int64_t> sums)
 {
+    const auto pay = [](std::size_t planes, std::size_t words, std::size_t distinct) {
+        return detail::planesPay(planes, words, distinct);
+    };
+    if (const std::optional<CountPlanes> planes = packedPlanes(numbers, pay)) {
+        return detail::pairsByPlanes(*planes, sums);
+    }
     return countPairsSummingTo(tallyOf(std::move(numbers)), sums);
+}
+
+// The same count among the numbers added to `counts`.
+inline std::int64_t countPairsSummingTo(IntegerCounts counts, std::span<const std::int64_t> sums)
+{
+    if (counts.counted()) {
+        return countPairsSummingTo(std::move(counts).tally(), sums);
+    }
+    return countPairsSummingTo(std::move(counts).list(), sums);
 }
 
 } // namespace support

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,14 +142,14 @@ TEST(CountPairsSummingTo, LongListsOfThePowersOfTwo)
     expectCountedLikeEveryPair(distinct, powers, "random, no value twice");
 }
 
-// The pairs of positions whose two numbers differ, by their sum, from
-// every pair once.
-std::map<std::int64_t, std::int64_t> differingPairsBySum(const std::vector<int>& numbers)
+// The pairs of positions by their sum, from every pair once: all of them,
+// or only those whose two numbers differ.
+std::map<std::int64_t, std::int64_t> pairsBySum(const std::vector<int>& numbers, bool differing)
 {
     std::map<std::int64_t, std::int64_t> pairs;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         for (std::size_t j = i + 1; j < numbers.size(); ++j) {
-            if (numbers[i] != numbers[j]) {
+            if (!differing || numbers[i] != numbers[j]) {
                 ++pairs[std::int64_t{numbers[i]} + numbers[j]];
             }
         }
@@ -156,12 +157,19 @@ std::map<std::int64_t, std::int64_t> differingPairsBySum(const std::vector<int>&
     return pairs;
 }
 
+std::int64_t pairsFor(const std::map<std::int64_t, std::int64_t>& pairs, std::int64_t sum)
+{
+    const auto found = pairs.find(sum);
+    return found == pairs.end() ? 0 : found->second;
+}
+
 struct Packed {
     std::string name;
     std::vector<int> numbers;
 };
 
-// `copies` copies of each value from `first` to `last`.
+// Each value from `first` to `last`, with copies[i] copies of the i-th,
+// the copies taken round again from the first once they run out.
 std::vector<int> run(int first, int last, const std::vector<int>& copies)
 {
     std::vector<int> numbers;
@@ -173,19 +181,21 @@ std::vector<int> run(int first, int last, const std::vector<int>& copies)
     return numbers;
 }
 
-// Both ways of counting the pairs of differing numbers, the bit planes and
-// the fingers, on values packed close: spans on each side of a word's 64
-// values, planes of many bits and of few (looked up one by one), and the
-// ends of 32 bits. Every sum from below twice the smallest value to above
-// twice the largest, each alone (the first and last that a pair reaches,
-// and one past each), and all together.
-TEST(PairsOfDifferentNumbers, PlanesAndFingersOnPackedValues)
+// Every way of counting on values packed close: the planes from the tally
+// and from the list unsorted (every pair), and the fingers (the pairs of
+// differing numbers). Spans on each side of a word's 64 values, planes of
+// many bits and of few (looked up one by one), and the ends of 32 bits;
+// every sum from below twice the smallest value to above twice the largest,
+// each alone (the first and last that a pair reaches, and one past each),
+// and all together.
+TEST(CountPairsSummingTo, PlanesAndFingersOnPackedValues)
 {
     std::mt19937 random(7);
     std::vector<int> scattered(400);
     for (int& number : scattered) {
         number = std::uniform_int_distribution<int>(-150, 150)(random);
     }
+    std::shuffle(scattered.begin(), scattered.end(), random);
     std::vector<int> fewCopies = run(-1000, 1000, {1});
     fewCopies.insert(fewCopies.end(), {5, 5, 5, 5, -3, -3, -3, -3, -3, -3, 77, 77, 77, 77});
     const std::vector<Packed> cases = {
@@ -193,41 +203,82 @@ TEST(PairsOfDifferentNumbers, PlanesAndFingersOnPackedValues)
         {"64 values", run(0, 63, {1})},
         {"65 values", run(-1, 63, {1})},
         {"1 to 7 copies of each: every plane dense", run(-40, 40, {1, 2, 3, 4, 5, 6, 7})},
-        {"single values and three with 4 to 6 copies: planes 1 and 2 sparse", fewCopies},
+        {"single values and three with 5 to 7 copies: planes 1 and 2 sparse", fewCopies},
         {"random, with repeats", scattered},
         {"the top of 32 bits", run(intMax - 130, intMax, {2, 1, 1})},
         {"the bottom of 32 bits", run(intMin, intMin + 130, {1, 3})},
     };
+    const auto always = [](std::size_t, std::size_t, std::size_t) { return true; };
     for (const Packed& c : cases) {
         SCOPED_TRACE(c.name);
-        const support::Tally tally = support::tallyOf({c.numbers.begin(), c.numbers.end()});
+        const support::LargeVector<int> list(c.numbers.begin(), c.numbers.end());
+        const support::Tally tally = support::tallyOf(list);
         const int most = *std::ranges::max_element(tally.counts);
-        const std::map<std::int64_t, std::int64_t> expected = differingPairsBySum(c.numbers);
+        const support::CountPlanes fromTally = support::planesOf(tally, most);
+        const std::optional<support::CountPlanes> fromList = support::packedPlanes(list, always);
+        ASSERT_TRUE(fromList.has_value());
+        const std::map<std::int64_t, std::int64_t> every = pairsBySum(c.numbers, false);
+        const std::map<std::int64_t, std::int64_t> differing = pairsBySum(c.numbers, true);
         std::vector<std::int64_t> all;
         std::int64_t total = 0;
+        std::int64_t totalDiffering = 0;
         for (std::int64_t sum = 2 * std::int64_t{tally.values.front()} - 2;
              sum <= 2 * std::int64_t{tally.values.back()} + 2; ++sum) {
+            SCOPED_TRACE("sum " + std::to_string(sum));
             const std::vector<std::int64_t> one = {sum};
-            const auto found = expected.find(sum);
-            const std::int64_t pairs = found == expected.end() ? 0 : found->second;
-            ASSERT_EQ(support::detail::pairsByPlanes(tally, most, one), pairs) << "sum " << sum;
-            ASSERT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, one), pairs)
-                << "sum " << sum;
+            ASSERT_EQ(support::detail::pairsByPlanes(fromTally, one), pairsFor(every, sum));
+            ASSERT_EQ(support::detail::pairsByPlanes(*fromList, one), pairsFor(every, sum));
+            ASSERT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, one),
+                      pairsFor(differing, sum));
             if (most == 1) {
-                ASSERT_EQ(support::detail::pairsOfDifferentNumbers<false>(tally, one), pairs)
-                    << "sum " << sum;
+                ASSERT_EQ(support::detail::pairsOfDifferentNumbers<false>(tally, one),
+                          pairsFor(differing, sum));
             }
             all.push_back(sum);
-            total += pairs;
+            total += pairsFor(every, sum);
+            totalDiffering += pairsFor(differing, sum);
         }
-        EXPECT_EQ(support::detail::pairsByPlanes(tally, most, all), total);
-        EXPECT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, all), total);
+        EXPECT_EQ(support::detail::pairsByPlanes(fromTally, all), total);
+        EXPECT_EQ(support::detail::pairsByPlanes(*fromList, all), total);
+        EXPECT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, all), totalDiffering);
+    }
+}
+
+// The planes from an unsorted list: only where its values span no more than
+// four times as many values as it holds, and no value has 255 copies.
+TEST(CountPairsSummingTo, PlanesFromAListWherePacked)
+{
+    struct Case {
+        std::string name;
+        std::vector<int> numbers;
+        bool planes;
+    };
+    std::vector<int> copies254(254, 9);
+    copies254.push_back(-9);
+    std::vector<int> copies255(255, 9);
+    copies255.push_back(-9);
+    const std::vector<Case> cases = {
+        {"a span of 8 values, 2 numbers", {0, 7}, true},
+        {"a span of 9 values, 2 numbers", {0, 8}, false},
+        {"254 copies", copies254, true},
+        {"255 copies", copies255, false},
+        {"the whole 32-bit range", {intMin, intMax}, false},
+    };
+    const auto always = [](std::size_t, std::size_t, std::size_t) { return true; };
+    for (const Case& c : cases) {
+        const support::LargeVector<int> list(c.numbers.begin(), c.numbers.end());
+        EXPECT_EQ(support::packedPlanes(list, always).has_value(), c.planes) << c.name;
+        EXPECT_EQ(support::countPairsSummingTo(list, std::vector<std::int64_t>{0, 16, 18}),
+                  pairsFor(pairsBySum(c.numbers, false), 0) +
+                      pairsFor(pairsBySum(c.numbers, false), 16) +
+                      pairsFor(pairsBySum(c.numbers, false), 18))
+            << c.name;
     }
 }
 
 // The planes are taken where their words, times the products of planes, are
 // few beside the distinct values; the fingers otherwise.
-TEST(PairsOfDifferentNumbers, PlanesWhereTheyPay)
+TEST(CountPairsSummingTo, PlanesWhereTheyPay)
 {
     struct Case {
         std::vector<int> numbers;
