@@ -24,6 +24,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -64,6 +66,20 @@ constexpr PlaneWord reversed(PlaneWord word)
 }
 static_assert(reversed(1U) == PlaneWord{1} << 63U &&
               reversed(0x8000'0000'0000'0006U) == 0x6000'0000'0000'0001U);
+
+// Eight bytes as one word, the first lowest.
+inline PlaneWord loadLittleEndian(const std::uint8_t* bytes)
+{
+    PlaneWord word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (std::size_t b = 0; b < sizeof word; ++b) {
+            word |= PlaneWord{bytes[b]} << (8 * b);
+        }
+    }
+    return word;
+}
 
 // The planes' size, from the smallest and largest value and the largest count.
 inline CountPlanes emptyPlanes(std::int64_t smallest, std::int64_t largest, unsigned most)
@@ -203,9 +219,9 @@ std::optional<CountPlanes> packedPlanes(const LargeVector<int>& numbers, Pay pay
     }
     std::uint8_t most = 0;
     std::size_t distinct = 0;
-    for (std::size_t x = 0; x < span; ++x) {
-        most = std::max(most, copies[x]);
-        distinct += static_cast<std::size_t>(copies[x] != 0);
+    for (const std::uint8_t* count = copies.data(); count != copies.data() + span; ++count) {
+        most = std::max(most, *count);
+        distinct += static_cast<std::size_t>(*count != 0);
     }
     const auto planeCount = static_cast<std::size_t>(std::bit_width(most));
     if (most == full || !pay(planeCount, words, distinct)) {
@@ -217,16 +233,17 @@ std::optional<CountPlanes> packedPlanes(const LargeVector<int>& numbers, Pay pay
     // multiplication (byte i's bit to bit 56 + i; no two products meet).
     constexpr PlaneWord lowBits = 0x0101'0101'0101'0101U;
     constexpr PlaneWord gather = 0x0102'0408'1020'4080U;
+    const std::uint8_t* const counts = copies.data();
     for (std::size_t i = 0; i < words; ++i) {
+        std::array<PlaneWord, std::numeric_limits<std::uint8_t>::digits> word{};
         for (std::size_t eighth = 0; eighth < planeBits / 8; ++eighth) {
-            PlaneWord eight = 0;
-            for (std::size_t b = 0; b < 8; ++b) {
-                eight |= PlaneWord{copies[i * planeBits + eighth * 8 + b]} << (8 * b);
-            }
+            const PlaneWord eight = detail::loadLittleEndian(counts + i * planeBits + eighth * 8);
             for (std::size_t k = 0; k < planeCount; ++k) {
-                planes.forward[k][i] |= ((((eight >> k) & lowBits) * gather) >> 56U)
-                                        << (8 * eighth);
+                word[k] |= ((((eight >> k) & lowBits) * gather) >> 56U) << (8 * eighth);
             }
+        }
+        for (std::size_t k = 0; k < planeCount; ++k) {
+            planes.forward[k][i] = word[k];
         }
     }
     detail::finishPlanes(planes);
