@@ -39,10 +39,11 @@ struct CountPlanes {
     std::int64_t smallest = 0; // the value at bit 0; at least one copy
     std::int64_t largest = 0;  // at least one copy
     std::size_t words = 0;     // in each plane
-    std::vector<std::vector<PlaneWord>> forward;
+    // Each written whole as soon as made, so each is faulted in at once.
+    std::vector<ZeroedArray<PlaneWord>> forward;
     // Each reversed, with a zero word before and after it, so that a shift
     // that reaches past either end reads zeros.
-    std::vector<std::vector<PlaneWord>> backward;
+    std::vector<ZeroedArray<PlaneWord>> backward;
     std::vector<std::size_t> bits; // how many each plane has
     // For a plane whose bits are few, where they are; empty for the others.
     std::vector<std::vector<std::size_t>> sparse;
@@ -88,8 +89,9 @@ inline CountPlanes emptyPlanes(std::int64_t smallest, std::int64_t largest, unsi
     planes.smallest = smallest;
     planes.largest = largest;
     planes.words = (static_cast<std::size_t>(largest - smallest) + planeBits) / planeBits;
-    planes.forward.assign(static_cast<std::size_t>(std::bit_width(most)),
-                          std::vector<PlaneWord>(planes.words));
+    for (unsigned k = 0; k < static_cast<unsigned>(std::bit_width(most)); ++k) {
+        planes.forward.emplace_back(planes.words, FirstTouch::atOnce);
+    }
     return planes;
 }
 
@@ -98,11 +100,13 @@ inline CountPlanes emptyPlanes(std::int64_t smallest, std::int64_t largest, unsi
 inline void finishPlanes(CountPlanes& planes)
 {
     const std::size_t count = planes.forward.size();
-    planes.backward.assign(count, std::vector<PlaneWord>(planes.words + 2));
+    for (std::size_t k = 0; k < count; ++k) {
+        planes.backward.emplace_back(planes.words + 2, FirstTouch::atOnce);
+    }
     planes.bits.assign(count, 0);
     planes.sparse.assign(count, {});
     for (std::size_t k = 0; k < count; ++k) {
-        const std::vector<PlaneWord>& forward = planes.forward[k];
+        const ZeroedArray<PlaneWord>& forward = planes.forward[k];
         std::size_t bits = 0;
         for (std::size_t i = 0; i < planes.words; ++i) {
             planes.backward[k][planes.words - i] = reversed(forward[i]);
@@ -162,7 +166,7 @@ inline CountPlanes planesOf(const Tally& tally, int most)
     CountPlanes planes =
         detail::emptyPlanes(tally.values.front(), tally.values.back(), static_cast<unsigned>(most));
     std::vector<PlaneWord*> rows;
-    for (std::vector<PlaneWord>& plane : planes.forward) {
+    for (ZeroedArray<PlaneWord>& plane : planes.forward) {
         rows.push_back(plane.data());
     }
     for (std::size_t i = 0; i < tally.values.size(); ++i) {
@@ -212,7 +216,9 @@ std::optional<CountPlanes> packedPlanes(const LargeVector<int>& numbers, Pay pay
     const auto base = std::bit_cast<std::uint32_t>(smallest);
     constexpr std::uint8_t full = 255; // 255 copies, or more
     const std::size_t words = (span + planeBits - 1) / planeBits;
-    ZeroedArray<std::uint8_t> copies(words * planeBits);
+    // Each count is read before it is written: faulted in at once, the
+    // bytes take one fault, not one for the read and one for the write.
+    ZeroedArray<std::uint8_t> copies(words * planeBits, FirstTouch::atOnce);
     for (const int value : numbers) {
         std::uint8_t& count = copies[std::bit_cast<std::uint32_t>(value) - base];
         count = static_cast<std::uint8_t>(count + static_cast<unsigned>(count != full));
@@ -290,8 +296,8 @@ inline std::int64_t commonPairs(const CountPlanes& planes, std::size_t k, std::s
     if (first >= end) {
         return 0;
     }
-    return detail::commonBits(planes.forward[k].data() + first,
-                              planes.backward[l].data() + (first + q + 1),
+    return detail::commonBits(planes.forward[k].begin() + first,
+                              planes.backward[l].begin() + (first + q + 1),
                               static_cast<std::size_t>(end - first), shift);
 }
 
