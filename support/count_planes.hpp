@@ -160,6 +160,17 @@ inline std::int64_t commonBits(const PlaneWord* forward, const PlaneWord* backwa
 
 } // namespace detail
 
+// Whether the counts of `distinct` values, the largest `most`, over a span
+// of `words` words, may go to planes: no more than 255 copies of a value (8
+// planes), and planes of no more words than there are distinct values, so
+// that they take about as much memory as the values' tally and making them
+// costs less than a step for each value.
+inline bool planesFit(unsigned most, std::size_t words, std::size_t distinct)
+{
+    const auto planes = static_cast<std::size_t>(std::bit_width(most));
+    return planes <= 8 && planes * words <= distinct;
+}
+
 // The planes of `tally` (not empty), whose largest count is `most`.
 inline CountPlanes planesOf(const Tally& tally, int most)
 {
@@ -186,15 +197,15 @@ inline CountPlanes planesOf(const Tally& tally, int most)
     return planes;
 }
 
-// Tuning: a list is counted by a byte a value only where its values span no
-// more than this many times as many values as it holds, so that the bytes
-// take no more memory than the list (bench/run: power-pairs, typical).
+// A list is counted by a byte a value only where its values span no more
+// than this many times as many values as it holds, so that the bytes take no
+// more memory than the list.
 inline constexpr std::size_t packedSpan = 4;
 
 // The planes of `numbers`, in any order, counted by a byte a value over
-// their span, where their values are packed close (packedSpan), no value
-// has 255 copies or more, and the planes pay (`pay(planes, words,
-// distinct)`); nothing otherwise.
+// their span, where their values are packed close (packedSpan), their
+// planes fit (planesFit) and pay (`pay(planes, distinct)`); nothing
+// otherwise.
 template <class Pay>
 std::optional<CountPlanes> packedPlanes(const LargeVector<int>& numbers, Pay pay)
 {
@@ -230,7 +241,7 @@ std::optional<CountPlanes> packedPlanes(const LargeVector<int>& numbers, Pay pay
         distinct += static_cast<std::size_t>(*count != 0);
     }
     const auto planeCount = static_cast<std::size_t>(std::bit_width(most));
-    if (most == full || !pay(planeCount, words, distinct)) {
+    if (most == full || !planesFit(most, words, distinct)) {
         return std::nullopt;
     }
     CountPlanes planes = detail::emptyPlanes(smallest, largest, most);
@@ -253,6 +264,9 @@ std::optional<CountPlanes> packedPlanes(const LargeVector<int>& numbers, Pay pay
         }
     }
     detail::finishPlanes(planes);
+    if (!pay(planes, distinct)) {
+        return std::nullopt;
+    }
     return planes;
 }
 
@@ -261,11 +275,17 @@ std::optional<CountPlanes> packedPlanes(const LargeVector<int>& numbers, Pay pay
 inline std::int64_t commonPairs(const CountPlanes& planes, std::size_t k, std::size_t l,
                                 std::int64_t sum)
 {
-    if (planes.sparse[k].size() > planes.sparse[l].size()) {
-        std::swap(k, l);
-    }
     if (planes.bits[k] == 0 || planes.bits[l] == 0) {
         return 0;
+    }
+    // The bits of the sparser plane looked up, where either is sparse.
+    const auto sparser = [&planes](std::size_t first, std::size_t second) {
+        return !planes.sparse[first].empty() &&
+               (planes.sparse[second].empty() ||
+                planes.sparse[first].size() < planes.sparse[second].size());
+    };
+    if (sparser(l, k)) {
+        std::swap(k, l);
     }
     // Where plane k is sparse: each of its bits, and its partner's in plane l.
     if (!planes.sparse[k].empty()) {

@@ -1,8 +1,16 @@
 // Counting the pairs of positions in a list of integers whose two numbers add
-// up to one of a few given sums, without visiting every pair: the list is
-// tallied once (integer_counts.hpp: each value once, with its count), and
-// each sum is then found by two fingers that close in from both ends of the
-// distinct values.
+// up to one of a few given sums, without visiting every pair, one of two ways:
+//
+//     values packed close, few copies of each:  bit planes of their counts
+//         (count_planes.hpp), from the list with no sort where it is packed;
+//         a sum's pairs from the bits two planes share, 64 values a word
+//     otherwise:  the list tallied once (integer_counts.hpp: each value once,
+//         with its count), and each sum found by two fingers that close in
+//         from both ends of the distinct values, a step a value
+//
+// Against the fingers alone, the planes take a million numbers of the
+// typical shape (a span of 3 million values) from about 40 to 25 ms, the
+// floor 45 (bench/run: power-pairs, typical).
 #pragma once
 
 #include "count_planes.hpp"
@@ -26,9 +34,6 @@ namespace detail {
 // only grow by moving the lower one up, a sum above it can only shrink by
 // moving the upper one down, and a sum equal to it moves both. They count the
 // pairs of positions whose two numbers differ and add up to the target.
-// Tuning: the cost of a word of planes against a step of the fingers.
-inline constexpr std::size_t planeCost = 2;
-
 struct Fingers {
     std::size_t low = 0;  // the lower finger
     std::size_t high = 0; // one past the upper finger
@@ -149,21 +154,34 @@ std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::in
     return pairs + settled(first) + settled(second) + settled(third) + settled(fourth);
 }
 
-// Whether bit planes of the counts (count_planes.hpp) take fewer
-// operations than the fingers: the products of two planes, each a pass over
-// a plane's words, against a step for each distinct value (bench/run:
-// power-pairs, typical).
-inline bool planesPay(std::size_t planes, std::size_t words, std::size_t distinct)
-{
-    return planes * (planes + 1) / 2 * words * planeCost <= distinct;
-}
+// Tuning: the time of a plane's word in a product of two planes against
+// that of a step of the fingers, or of a look-up of a sparse plane's bit
+// (bench/micro: pairs/spread-N, planes against any-repeats).
+inline constexpr std::size_t planeCost = 2;
 
-inline bool planesPay(const Tally& tally, int most)
+inline bool planesFit(const Tally& tally, int most)
 {
     const auto span =
         static_cast<std::size_t>(std::int64_t{tally.values.back()} - tally.values.front()) + 1;
-    return planesPay(static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(most))),
-                     (span + planeBits - 1) / planeBits, tally.values.size());
+    return support::planesFit(static_cast<unsigned>(most), (span + planeBits - 1) / planeBits,
+                              tally.values.size());
+}
+
+// Whether the planes take less time for each sum than the fingers, a step
+// for each distinct value: a product of two planes is a pass over a plane's
+// words, or where one of them is sparse, a look-up of each of its bits.
+inline bool planesPay(const CountPlanes& planes, std::size_t distinct)
+{
+    const std::size_t count = planes.forward.size();
+    std::size_t cost = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t l = k; l < count; ++l) {
+            const bool sparse = !planes.sparse[k].empty() || !planes.sparse[l].empty() ||
+                                planes.bits[k] == 0 || planes.bits[l] == 0;
+            cost += sparse ? std::min(planes.bits[k], planes.bits[l]) : planes.words * planeCost;
+        }
+    }
+    return cost <= distinct;
 }
 
 // The pairs of positions whose two numbers add up to each of `sums`, from
@@ -208,8 +226,11 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
         return 0;
     }
     const int most = *std::ranges::max_element(tally.counts);
-    if (detail::planesPay(tally, most)) {
-        return detail::pairsByPlanes(planesOf(tally, most), sums);
+    if (detail::planesFit(tally, most)) {
+        const CountPlanes planes = planesOf(tally, most);
+        if (detail::planesPay(planes, tally.values.size())) {
+            return detail::pairsByPlanes(planes, sums);
+        }
     }
 
     // Two copies of one value pair with each other: a value that is half a
@@ -238,8 +259,8 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
 inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
                                         std::span<const std::int64_t> sums)
 {
-    const auto pay = [](std::size_t planes, std::size_t words, std::size_t distinct) {
-        return detail::planesPay(planes, words, distinct);
+    const auto pay = [](const CountPlanes& planes, std::size_t distinct) {
+        return detail::planesPay(planes, distinct);
     };
     if (const std::optional<CountPlanes> planes = packedPlanes(numbers, pay)) {
         return detail::pairsByPlanes(*planes, sums);

@@ -208,7 +208,7 @@ TEST(CountPairsSummingTo, PlanesAndFingersOnPackedValues)
         {"the top of 32 bits", run(intMax - 130, intMax, {2, 1, 1})},
         {"the bottom of 32 bits", run(intMin, intMin + 130, {1, 3})},
     };
-    const auto always = [](std::size_t, std::size_t, std::size_t) { return true; };
+    const auto always = [](const support::CountPlanes&, std::size_t) { return true; };
     for (const Packed& c : cases) {
         SCOPED_TRACE(c.name);
         const support::LargeVector<int> list(c.numbers.begin(), c.numbers.end());
@@ -253,10 +253,11 @@ TEST(CountPairsSummingTo, PlanesFromAListWherePacked)
         std::vector<int> numbers;
         bool planes;
     };
+    // 8 planes fit no fewer than 8 distinct values in a word.
     std::vector<int> copies254(254, 9);
-    copies254.push_back(-9);
-    std::vector<int> copies255(255, 9);
-    copies255.push_back(-9);
+    copies254.insert(copies254.end(), {-9, -8, -7, -6, -5, -4, -3});
+    std::vector<int> copies255 = copies254;
+    copies255.push_back(9);
     const std::vector<Case> cases = {
         {"a span of 8 values, 2 numbers", {0, 7}, true},
         {"a span of 9 values, 2 numbers", {0, 8}, false},
@@ -264,7 +265,7 @@ TEST(CountPairsSummingTo, PlanesFromAListWherePacked)
         {"255 copies", copies255, false},
         {"the whole 32-bit range", {intMin, intMax}, false},
     };
-    const auto always = [](std::size_t, std::size_t, std::size_t) { return true; };
+    const auto always = [](const support::CountPlanes&, std::size_t) { return true; };
     for (const Case& c : cases) {
         const support::LargeVector<int> list(c.numbers.begin(), c.numbers.end());
         EXPECT_EQ(support::packedPlanes(list, always).has_value(), c.planes) << c.name;
@@ -276,27 +277,55 @@ TEST(CountPairsSummingTo, PlanesFromAListWherePacked)
     }
 }
 
-// The planes are taken where their words, times the products of planes, are
-// few beside the distinct values; the fingers otherwise.
-TEST(CountPairsSummingTo, PlanesWhereTheyPay)
+// Planes are made only where they fit (at most 8 of them, and no more of
+// their words than distinct values), and taken where they pay: a pass over
+// the words for a product of two dense planes, twice the time of a finger's
+// step, or a look-up of each bit of a sparse one, against a step for each
+// distinct value.
+TEST(CountPairsSummingTo, PlanesWhereTheyFitAndPay)
 {
-    struct Case {
+    struct Fit {
+        unsigned most;
+        std::size_t words;
+        std::size_t distinct;
+        bool fits;
+    };
+    const std::vector<Fit> fits = {
+        {255, 1, 8, true}, {256, 1, 9, false}, {1, 4, 4, true},
+        {1, 5, 4, false},  {3, 2, 4, true},    {4, 2, 4, false},
+    };
+    for (const Fit& f : fits) {
+        EXPECT_EQ(support::planesFit(f.most, f.words, f.distinct), f.fits)
+            << "most " << f.most << ", " << f.words << " words, " << f.distinct << " distinct";
+    }
+
+    struct Pay {
+        std::string name;
         std::vector<int> numbers;
-        bool planes;
+        std::size_t most; // distinct values at which they still pay
     };
-    const std::vector<Case> cases = {
-        // One plane: 2 words, cost 4, against 4 distinct values.
-        {{0, 1, 2, 127}, true},
-        {{0, 1, 2, 128}, false},
-        // One word, against 3 distinct values: 1 plane, or 2 for 2 copies.
-        {{0, 1, 2}, true},
-        {{0, 0, 1, 2}, false},
+    std::vector<int> dense(128);
+    for (std::size_t i = 0; i < dense.size(); ++i) {
+        dense[i] = static_cast<int>(i);
+    }
+    // 512 values, one of them twice: plane 1 has 1 bit in 8 words.
+    std::vector<int> oneTwice(512);
+    for (std::size_t i = 0; i < oneTwice.size(); ++i) {
+        oneTwice[i] = static_cast<int>(i);
+    }
+    oneTwice.push_back(0);
+    const std::vector<Pay> pays = {
+        {"one dense plane of 2 words", dense, 4},
+        {"one sparse plane of 2 bits", {0, 1000}, 2},
+        {"a dense plane of 8 words and a sparse one of 1 bit", oneTwice, 8 * 2 + 1 + 1},
     };
-    for (const Case& c : cases) {
-        const support::Tally tally = support::tallyOf({c.numbers.begin(), c.numbers.end()});
-        EXPECT_EQ(support::detail::planesPay(tally, *std::ranges::max_element(tally.counts)),
-                  c.planes)
-            << c.numbers.size() << " numbers, the last " << c.numbers.back();
+    for (const Pay& p : pays) {
+        SCOPED_TRACE(p.name);
+        const support::Tally tally = support::tallyOf({p.numbers.begin(), p.numbers.end()});
+        const support::CountPlanes planes =
+            support::planesOf(tally, *std::ranges::max_element(tally.counts));
+        EXPECT_TRUE(support::detail::planesPay(planes, p.most));
+        EXPECT_FALSE(support::detail::planesPay(planes, p.most - 1));
     }
 }
 
