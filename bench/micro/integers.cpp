@@ -254,8 +254,9 @@ void countPairs(benchmark::State& state, CountPairs count, std::size_t repeats, 
 }
 
 // The same on `count` values drawn from a span `spread` times as wide, the
-// typical shape of power-pairs at 3: packed close enough for bit planes at
-// 3 and 8, not at 16 (planesPay).
+// typical shape of power-pairs at 3. The program takes the planes at 3, 8
+// and 16 (planesFit, planesPay), the fingers at 32, where the two take
+// about as long, and at 64, where the planes take longer.
 void countPairsSpread(benchmark::State& state, CountPairs count, std::size_t spread,
                       std::size_t values)
 {
@@ -312,7 +313,7 @@ void micro::addIntegerBenchmarks()
         [](benchmark::State& s) { countPairs(s, plainPairs, 8, million); });
     add("pairs/repeats-8/1000000", "any-repeats",
         [](benchmark::State& s) { countPairs(s, ourPairsAnyRepeats, 8, million); });
-    for (const std::size_t spread : {3U, 8U, 16U}) {
+    for (const std::size_t spread : {3U, 8U, 16U, 32U, 64U}) {
         const std::string what = "pairs/spread-" + std::to_string(spread) + "/1000000";
         add(what, "plain",
             [=](benchmark::State& s) { countPairsSpread(s, plainPairs, spread, million); });
