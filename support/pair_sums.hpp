@@ -8,9 +8,10 @@
 //         with its count), and each sum found by two fingers that close in
 //         from both ends of the distinct values, a step a value
 //
-// Against the fingers alone, the planes take a million numbers of the
-// typical shape (a span of 3 million values) from about 40 to 25 ms, the
-// floor 45 (bench/run: power-pairs, typical).
+// A million numbers of power-pairs' typical shape (a span of 3 million
+// values) took 0.67 times the floor with the planes where the sort, the
+// tally and the fingers took 1.2 (hyperfine, side by side in one run; the
+// micro-benchmarks: bench/micro, pairs/spread-N).
 #pragma once
 
 #include "count_planes.hpp"
