@@ -15,26 +15,30 @@
 #include <vector>
 
 // The number of pairs of positions i < j in a list whose sum is in
-// `hatvanyok`, from `szamok`, the list's tally: each distinct value once,
-// with how many times it occurs (the pairs do not depend on the order). The
-// plain way is a loop over every pair, about 5 * 10^11 sums for a million
-// numbers; support/pair_sums.hpp finds the same count instead:
-//   1. tally the numbers (support/integer_counts.hpp: counted by value as
-//      they are read, or sorted and then counted);
+// `hatvanyok`, from `szamok`, the list's numbers counted by value (the pairs
+// do not depend on the order). The plain way is a loop over every pair,
+// about 5 * 10^11 sums for a million numbers; support/pair_sums.hpp finds
+// the same count instead:
+//   1. count the numbers: by value as they are read, or where they spread,
+//      listed and then sorted and tallied (support/integer_counts.hpp), or,
+//      packed close with few copies of each, one bit plane for each bit of
+//      their counts over their span (support/count_planes.hpp);
 //   2. a value that is half a power pairs with its own copies: c copies make
 //      c * (c - 1) / 2 pairs;
-//   3. for each power, two fingers close in on the distinct values from both
-//      ends: a sum below the power moves the lower finger up, one above it
-//      moves the upper finger down, and a hit adds count(low) * count(high)
-//      pairs and moves both.
+//   3. for each power, from the tally: two fingers close in on the distinct
+//      values from both ends; a sum below the power moves the lower finger
+//      up, one above it moves the upper finger down, and a hit adds
+//      count(low) * count(high) pairs and moves both. From the planes: the
+//      bits that a plane has in common with another, reversed and shifted
+//      by the power, 64 values a word.
 // The loop over every pair is `countEveryPair` in
 // tests/power-pairs/unit_test.cpp, which checks this count against it on
 // random lists, as fuzz/power-pairs.cpp does on arbitrary input. A million
 // equal numbers make about 5 * 10^11 pairs, so the count is 64-bit.
-std::int64_t countPowerPairs(const support::Tally& szamok, const std::set<std::int64_t>& hatvanyok)
+std::int64_t countPowerPairs(support::IntegerCounts szamok, const std::set<std::int64_t>& hatvanyok)
 {
     const std::vector<std::int64_t> powers(hatvanyok.begin(), hatvanyok.end());
-    return support::countPairsSummingTo(szamok, powers);
+    return support::countPairsSummingTo(std::move(szamok), powers);
 }
 
 namespace {
@@ -66,7 +70,7 @@ void run(support::Input& input, support::Output& output)
         szamok.add(input.integer("number", i));
     }
 
-    output << countPowerPairs(std::move(szamok).tally(), hatvanyok);
+    output << countPowerPairs(std::move(szamok), hatvanyok);
 }
 
 } // namespace

@@ -177,6 +177,16 @@ class IntegerCounts {
         return tally;
     }
 
+    // Every value added, in the order added where they spread beyond the
+    // window, for a caller that counts them its own way.
+    LargeVector<int> list() &&
+    {
+        if (!listing_) {
+            listCounted();
+        }
+        return std::move(listed_);
+    }
+
     // Hands each value added to visit(value, count), from the largest down,
     // while visit returns true. Without the tally's array of counts, which
     // for a million distinct values is 4 MB of fresh memory more.

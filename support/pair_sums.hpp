@@ -1,16 +1,28 @@
 // Counting the pairs of positions in a list of integers whose two numbers add
-// up to one of a few given sums, without visiting every pair: the list is
-// tallied once (integer_counts.hpp: each value once, with its count), and
-// each sum is then found by two fingers that close in from both ends of the
-// distinct values.
+// up to one of a few given sums, without visiting every pair, one of two ways:
+//
+//     values packed close, few copies of each:  bit planes of their counts
+//         (count_planes.hpp), from the list with no sort where it is packed;
+//         a sum's pairs from the bits two planes share, 64 values a word
+//     otherwise:  the list tallied once (integer_counts.hpp: each value once,
+//         with its count), and each sum found by two fingers that close in
+//         from both ends of the distinct values, a step a value
+//
+// A million numbers of power-pairs' typical shape (a span of 3 million
+// values) took 0.67 times the floor with the planes where the sort, the
+// tally and the fingers took 1.2 (hyperfine, side by side in one run; the
+// micro-benchmarks: bench/micro, pairs/spread-N).
 #pragma once
 
+#include "count_planes.hpp"
 #include "integer_counts.hpp"
 #include "large_arrays.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -143,6 +155,67 @@ std::int64_t pairsOfDifferentNumbers(const Tally& tally, std::span<const std::in
     return pairs + settled(first) + settled(second) + settled(third) + settled(fourth);
 }
 
+// Tuning: the time of a plane's word in a product of two planes against
+// that of a step of the fingers, or of a look-up of a sparse plane's bit
+// (bench/micro: pairs/spread-N, planes against any-repeats).
+inline constexpr std::size_t planeCost = 2;
+
+inline bool planesFit(const Tally& tally, int most)
+{
+    const auto span =
+        static_cast<std::size_t>(std::int64_t{tally.values.back()} - tally.values.front()) + 1;
+    return support::planesFit(static_cast<unsigned>(most), (span + planeBits - 1) / planeBits,
+                              tally.values.size());
+}
+
+// Whether the planes take less time for each sum than the fingers, a step
+// for each distinct value: a product of two planes is a pass over a plane's
+// words, or where one of them is sparse, a look-up of each of its bits.
+inline bool planesPay(const CountPlanes& planes, std::size_t distinct)
+{
+    const std::size_t count = planes.forward.size();
+    std::size_t cost = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t l = k; l < count; ++l) {
+            const bool sparse = !planes.sparse[k].empty() || !planes.sparse[l].empty() ||
+                                planes.bits[k] == 0 || planes.bits[l] == 0;
+            cost += sparse ? std::min(planes.bits[k], planes.bits[l]) : planes.words * planeCost;
+        }
+    }
+    return cost <= distinct;
+}
+
+// The pairs of positions whose two numbers add up to each of `sums`, from
+// the planes of their counts. Over all x, count(x) * count(sum - x) counts
+// each pair of differing values twice, and a value that is half the sum
+// with itself: count(half)^2, where its copies make count (count - 1) / 2
+// pairs. The products of two planes k and l, weighed 2^(k + l), add up to
+// it; k and l swapped give the same.
+inline std::int64_t pairsByPlanes(const CountPlanes& planes, std::span<const std::int64_t> sums)
+{
+    const std::size_t count = planes.forward.size();
+    std::int64_t pairs = 0;
+    for (const std::int64_t sum : sums) {
+        if (sum < 2 * planes.smallest || sum > 2 * planes.largest) {
+            continue;
+        }
+        std::int64_t ordered = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            ordered += commonPairs(planes, k, k, sum) << (2 * k);
+            for (std::size_t l = k + 1; l < count; ++l) {
+                ordered += commonPairs(planes, k, l, sum) << (k + l + 1);
+            }
+        }
+        if (sum % 2 == 0) {
+            const std::int64_t half = countIn(planes, sum / 2);
+            ordered -= half * half;
+            pairs += half * (half - 1) / 2;
+        }
+        pairs += ordered / 2;
+    }
+    return pairs;
+}
+
 } // namespace detail
 
 // The number of pairs of positions i < j whose two numbers add up to one of
@@ -153,36 +226,56 @@ inline std::int64_t countPairsSummingTo(const Tally& tally, std::span<const std:
     if (tally.values.empty()) {
         return 0;
     }
-
-    // Two copies of one value pair with each other: a value that is half a
-    // sum, with each two of its copies. The values and the sums both ascend,
-    // so one walk through the sums beside the values finds every half.
-    std::int64_t pairs = 0;
-    std::size_t sum = 0;
-    for (std::size_t i = 0; i < tally.values.size(); ++i) {
-        const std::int64_t twice = 2 * std::int64_t{tally.values[i]};
-        while (sum < sums.size() && sums[sum] < twice) {
-            ++sum;
+    const int most = *std::ranges::max_element(tally.counts);
+    if (detail::planesFit(tally, most)) {
+        const CountPlanes planes = planesOf(tally, most);
+        if (detail::planesPay(planes, tally.values.size())) {
+            return detail::pairsByPlanes(planes, sums);
         }
-        if (sum == sums.size()) {
-            break;
-        }
-        const std::int64_t copies = tally.counts[i];
-        pairs += static_cast<std::int64_t>(sums[sum] == twice) * (copies * (copies - 1) / 2);
     }
 
-    const bool repeats = std::ranges::any_of(tally.counts, [](int count) { return count > 1; });
-    if (!repeats) {
+    // Two copies of one value pair with each other: a value that is half a
+    // sum, with each two of its copies.
+    std::int64_t pairs = 0;
+    for (const std::int64_t sum : sums) {
+        const std::int64_t half = sum / 2;
+        if (sum % 2 != 0 || half < tally.values.front() || half > tally.values.back()) {
+            continue;
+        }
+        const auto found = std::lower_bound(tally.values.begin(), tally.values.end(), half);
+        if (*found == half) {
+            const std::int64_t copies =
+                tally.counts[static_cast<std::size_t>(found - tally.values.begin())];
+            pairs += copies * (copies - 1) / 2;
+        }
+    }
+    if (most == 1) {
         return pairs + detail::pairsOfDifferentNumbers<false>(tally, sums);
     }
     return pairs + detail::pairsOfDifferentNumbers<true>(tally, sums);
 }
 
-// The same count among the numbers of a list, in any order.
+// The same count among the numbers of a list, in any order: values packed
+// close are counted into planes with no sort, the others tallied.
 inline std::int64_t countPairsSummingTo(LargeVector<int> numbers,
                                         std::span<const std::int64_t> sums)
 {
+    const auto pay = [](const CountPlanes& planes, std::size_t distinct) {
+        return detail::planesPay(planes, distinct);
+    };
+    if (const std::optional<CountPlanes> planes = packedPlanes(numbers, pay)) {
+        return detail::pairsByPlanes(*planes, sums);
+    }
     return countPairsSummingTo(tallyOf(std::move(numbers)), sums);
+}
+
+// The same count among the numbers added to `counts`.
+inline std::int64_t countPairsSummingTo(IntegerCounts counts, std::span<const std::int64_t> sums)
+{
+    if (counts.counted()) {
+        return countPairsSummingTo(std::move(counts).tally(), sums);
+    }
+    return countPairsSummingTo(std::move(counts).list(), sums);
 }
 
 } // namespace support

@@ -1,5 +1,6 @@
 // The integer tricks beside their plain forms: reading integers, sorting
-// them, and the tally and pair counting of support/pair_sums.hpp.
+// them, and the tally and pair counting of support/pair_sums.hpp (fingers
+// and bit planes).
 #include "data.hpp"
 #include "harness.hpp"
 
@@ -223,13 +224,20 @@ std::int64_t plainPairs(const support::Tally& tally, std::span<const std::int64_
     return pairs;
 }
 
+// Bit planes of the tally's counts, made inside the time. They count the
+// pairs of equal numbers too, the few that a value half a sum makes.
+std::int64_t ourPairsByPlanes(const support::Tally& tally, std::span<const std::int64_t> sums)
+{
+    const int most = *std::ranges::max_element(tally.counts);
+    return support::detail::pairsByPlanes(support::planesOf(tally, most), sums);
+}
+
 using CountPairs = std::int64_t (*)(const support::Tally&, std::span<const std::int64_t>);
 
 // Counts the pairs summing to a power of two from 2 to 2^30 in the tally of
 // `count` values within 2^31 of 0, made outside the time.
-void countPairs(benchmark::State& state, CountPairs count, std::size_t repeats, std::size_t values)
+void countPairsIn(benchmark::State& state, CountPairs count, const support::Tally& tally)
 {
-    const support::Tally tally = support::detail::tallySorted(sortedWithRepeats(values, repeats));
     std::vector<std::int64_t> sums;
     for (int power = 1; power <= 30; ++power) {
         sums.push_back(std::int64_t{1} << power);
@@ -238,6 +246,24 @@ void countPairs(benchmark::State& state, CountPairs count, std::size_t repeats, 
         benchmark::DoNotOptimize(count(tally, sums));
     }
     micro::countItems(state, tally.values.size() * sums.size());
+}
+
+void countPairs(benchmark::State& state, CountPairs count, std::size_t repeats, std::size_t values)
+{
+    countPairsIn(state, count, support::detail::tallySorted(sortedWithRepeats(values, repeats)));
+}
+
+// The same on `count` values drawn from a span `spread` times as wide, the
+// typical shape of power-pairs at 3. The program takes the planes at 3, 8
+// and 16 (planesFit, planesPay), the fingers at 32, where the two take
+// about as long, and at 64, where the planes take longer.
+void countPairsSpread(benchmark::State& state, CountPairs count, std::size_t spread,
+                      std::size_t values)
+{
+    const std::vector<int> made = micro::uniformIntegers(values, spread * values, 0x5EED3001U);
+    Integers sorted(made.begin(), made.end());
+    std::sort(sorted.begin(), sorted.end());
+    countPairsIn(state, count, support::detail::tallySorted(std::move(sorted)));
 }
 
 } // namespace
@@ -287,4 +313,13 @@ void micro::addIntegerBenchmarks()
         [](benchmark::State& s) { countPairs(s, plainPairs, 8, million); });
     add("pairs/repeats-8/1000000", "any-repeats",
         [](benchmark::State& s) { countPairs(s, ourPairsAnyRepeats, 8, million); });
+    for (const std::size_t spread : {3U, 8U, 16U, 32U, 64U}) {
+        const std::string what = "pairs/spread-" + std::to_string(spread) + "/1000000";
+        add(what, "plain",
+            [=](benchmark::State& s) { countPairsSpread(s, plainPairs, spread, million); });
+        add(what, "any-repeats",
+            [=](benchmark::State& s) { countPairsSpread(s, ourPairsAnyRepeats, spread, million); });
+        add(what, "planes",
+            [=](benchmark::State& s) { countPairsSpread(s, ourPairsByPlanes, spread, million); });
+    }
 }

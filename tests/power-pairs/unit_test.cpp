@@ -72,15 +72,15 @@ int drawNumber(std::mt19937& random, const std::vector<int>& earlier)
     return extremes[std::uniform_int_distribution<std::size_t>(0, extremes.size() - 1)(random)];
 }
 
-// The list's tally as the program makes it, counted by value or, once the
-// values spread, listed and sorted.
-support::Tally tallied(const std::vector<int>& szamok)
+// The list's numbers as the program counts them: by value or, once the
+// values spread, listed.
+support::IntegerCounts counted(const std::vector<int>& szamok)
 {
     support::IntegerCounts counts(support::LargeVector<int>{});
     for (const int number : szamok) {
         counts.add(number);
     }
-    return std::move(counts).tally();
+    return counts;
 }
 
 TEST(CountPowerPairs, MatchesTheLoopOverEveryPair)
@@ -97,7 +97,7 @@ TEST(CountPowerPairs, MatchesTheLoopOverEveryPair)
         for (int i = 0; i < size; ++i) {
             szamok.push_back(drawNumber(random, szamok));
         }
-        ASSERT_EQ(countPowerPairs(tallied(szamok), hatvanyok), countEveryPair(szamok, hatvanyok))
+        ASSERT_EQ(countPowerPairs(counted(szamok), hatvanyok), countEveryPair(szamok, hatvanyok))
             << "list " << list << " of " << size << " numbers";
     }
 }
@@ -128,7 +128,7 @@ TEST(CountPowerPairs, CountsMoreThanTwoBillionPairs)
         for (const Repeated& run : c.runs) {
             szamok.insert(szamok.end(), static_cast<std::size_t>(run.copies), run.value);
         }
-        EXPECT_EQ(countPowerPairs(tallied(szamok), hatvanyok), c.expected)
+        EXPECT_EQ(countPowerPairs(counted(szamok), hatvanyok), c.expected)
             << szamok.size() << " numbers";
     }
 }

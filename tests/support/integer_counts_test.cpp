@@ -1,6 +1,6 @@
-// IntegerCounts: the tally and the walk from the largest value are those of
-// the sorted list, whether the values stay counted in their window or move
-// to the list, and wherever the window lies.
+// IntegerCounts: the tally, the walk from the largest value and the list of
+// the values added are those of the sorted list, whether the values stay
+// counted in their window or move to the list, and wherever the window lies.
 
 #include "support/integer_counts.hpp"
 
@@ -23,6 +23,7 @@ constexpr auto window = static_cast<std::int64_t>(support::IntegerCounts::window
 struct Counted {
     std::vector<std::pair<int, int>> tally;       // (value, count), ascending
     std::vector<std::pair<int, int>> fromLargest; // as the walk hands them over
+    std::vector<int> listed;                      // the list of them, sorted
     bool counted = false;
 };
 
@@ -47,6 +48,9 @@ Counted countedOf(const std::vector<int>& values)
         result.fromLargest.emplace_back(value, count);
         return true;
     });
+    const support::LargeVector<int> list = filled().list();
+    result.listed.assign(list.begin(), list.end());
+    std::sort(result.listed.begin(), result.listed.end());
     return result;
 }
 
@@ -72,6 +76,9 @@ void expectAsSorted(const std::vector<int>& values, bool counted, const std::str
     EXPECT_EQ(got.counted, counted);
     EXPECT_EQ(got.tally, expected);
     EXPECT_EQ(got.fromLargest, std::vector(expected.rbegin(), expected.rend()));
+    std::vector<int> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(got.listed, sorted);
 }
 
 // The window is placed around the first value, so the values that decide

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -138,6 +140,193 @@ TEST(CountPairsSummingTo, LongListsOfThePowersOfTwo)
     }
     std::shuffle(distinct.begin(), distinct.end(), random);
     expectCountedLikeEveryPair(distinct, powers, "random, no value twice");
+}
+
+// The pairs of positions by their sum, from every pair once: all of them,
+// or only those whose two numbers differ.
+std::map<std::int64_t, std::int64_t> pairsBySum(const std::vector<int>& numbers, bool differing)
+{
+    std::map<std::int64_t, std::int64_t> pairs;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            if (!differing || numbers[i] != numbers[j]) {
+                ++pairs[std::int64_t{numbers[i]} + numbers[j]];
+            }
+        }
+    }
+    return pairs;
+}
+
+std::int64_t pairsFor(const std::map<std::int64_t, std::int64_t>& pairs, std::int64_t sum)
+{
+    const auto found = pairs.find(sum);
+    return found == pairs.end() ? 0 : found->second;
+}
+
+struct Packed {
+    std::string name;
+    std::vector<int> numbers;
+};
+
+// Each value from `first` to `last`, with copies[i] copies of the i-th,
+// the copies taken round again from the first once they run out.
+std::vector<int> run(int first, int last, const std::vector<int>& copies)
+{
+    std::vector<int> numbers;
+    for (std::int64_t value = first; value <= last; ++value) {
+        const std::size_t at = static_cast<std::size_t>(value - first) % copies.size();
+        numbers.insert(numbers.end(), static_cast<std::size_t>(copies[at]),
+                       static_cast<int>(value));
+    }
+    return numbers;
+}
+
+// Every way of counting on values packed close: the planes from the tally
+// and from the list unsorted (every pair), and the fingers (the pairs of
+// differing numbers). Spans on each side of a word's 64 values, planes of
+// many bits and of few (looked up one by one), and the ends of 32 bits;
+// every sum from below twice the smallest value to above twice the largest,
+// each alone (the first and last that a pair reaches, and one past each),
+// and all together.
+TEST(CountPairsSummingTo, PlanesAndFingersOnPackedValues)
+{
+    std::mt19937 random(7);
+    std::vector<int> scattered(400);
+    for (int& number : scattered) {
+        number = std::uniform_int_distribution<int>(-150, 150)(random);
+    }
+    std::shuffle(scattered.begin(), scattered.end(), random);
+    std::vector<int> fewCopies = run(-1000, 1000, {1});
+    fewCopies.insert(fewCopies.end(), {5, 5, 5, 5, -3, -3, -3, -3, -3, -3, 77, 77, 77, 77});
+    const std::vector<Packed> cases = {
+        {"63 values", run(0, 62, {1})},
+        {"64 values", run(0, 63, {1})},
+        {"65 values", run(-1, 63, {1})},
+        {"1 to 7 copies of each: every plane dense", run(-40, 40, {1, 2, 3, 4, 5, 6, 7})},
+        {"single values and three with 5 to 7 copies: planes 1 and 2 sparse", fewCopies},
+        {"random, with repeats", scattered},
+        {"the top of 32 bits", run(intMax - 130, intMax, {2, 1, 1})},
+        {"the bottom of 32 bits", run(intMin, intMin + 130, {1, 3})},
+    };
+    const auto always = [](const support::CountPlanes&, std::size_t) { return true; };
+    for (const Packed& c : cases) {
+        SCOPED_TRACE(c.name);
+        const support::LargeVector<int> list(c.numbers.begin(), c.numbers.end());
+        const support::Tally tally = support::tallyOf(list);
+        const int most = *std::ranges::max_element(tally.counts);
+        const support::CountPlanes fromTally = support::planesOf(tally, most);
+        const std::optional<support::CountPlanes> fromList = support::packedPlanes(list, always);
+        ASSERT_TRUE(fromList.has_value());
+        const std::map<std::int64_t, std::int64_t> every = pairsBySum(c.numbers, false);
+        const std::map<std::int64_t, std::int64_t> differing = pairsBySum(c.numbers, true);
+        std::vector<std::int64_t> all;
+        std::int64_t total = 0;
+        std::int64_t totalDiffering = 0;
+        for (std::int64_t sum = 2 * std::int64_t{tally.values.front()} - 2;
+             sum <= 2 * std::int64_t{tally.values.back()} + 2; ++sum) {
+            SCOPED_TRACE("sum " + std::to_string(sum));
+            const std::vector<std::int64_t> one = {sum};
+            ASSERT_EQ(support::detail::pairsByPlanes(fromTally, one), pairsFor(every, sum));
+            ASSERT_EQ(support::detail::pairsByPlanes(*fromList, one), pairsFor(every, sum));
+            ASSERT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, one),
+                      pairsFor(differing, sum));
+            if (most == 1) {
+                ASSERT_EQ(support::detail::pairsOfDifferentNumbers<false>(tally, one),
+                          pairsFor(differing, sum));
+            }
+            all.push_back(sum);
+            total += pairsFor(every, sum);
+            totalDiffering += pairsFor(differing, sum);
+        }
+        EXPECT_EQ(support::detail::pairsByPlanes(fromTally, all), total);
+        EXPECT_EQ(support::detail::pairsByPlanes(*fromList, all), total);
+        EXPECT_EQ(support::detail::pairsOfDifferentNumbers<true>(tally, all), totalDiffering);
+    }
+}
+
+// The planes from an unsorted list: only where its values span no more than
+// four times as many values as it holds, and no value has 255 copies.
+TEST(CountPairsSummingTo, PlanesFromAListWherePacked)
+{
+    struct Case {
+        std::string name;
+        std::vector<int> numbers;
+        bool planes;
+    };
+    // 8 planes fit no fewer than 8 distinct values in a word.
+    std::vector<int> copies254(254, 9);
+    copies254.insert(copies254.end(), {-9, -8, -7, -6, -5, -4, -3});
+    std::vector<int> copies255 = copies254;
+    copies255.push_back(9);
+    const std::vector<Case> cases = {
+        {"a span of 8 values, 2 numbers", {0, 7}, true},
+        {"a span of 9 values, 2 numbers", {0, 8}, false},
+        {"254 copies", copies254, true},
+        {"255 copies", copies255, false},
+        {"the whole 32-bit range", {intMin, intMax}, false},
+    };
+    const auto always = [](const support::CountPlanes&, std::size_t) { return true; };
+    for (const Case& c : cases) {
+        const support::LargeVector<int> list(c.numbers.begin(), c.numbers.end());
+        EXPECT_EQ(support::packedPlanes(list, always).has_value(), c.planes) << c.name;
+        EXPECT_EQ(support::countPairsSummingTo(list, std::vector<std::int64_t>{0, 16, 18}),
+                  pairsFor(pairsBySum(c.numbers, false), 0) +
+                      pairsFor(pairsBySum(c.numbers, false), 16) +
+                      pairsFor(pairsBySum(c.numbers, false), 18))
+            << c.name;
+    }
+}
+
+// Planes are made only where they fit (at most 8 of them, and no more of
+// their words than distinct values), and taken where they pay: a pass over
+// the words for a product of two dense planes, twice the time of a finger's
+// step, or a look-up of each bit of a sparse one, against a step for each
+// distinct value.
+TEST(CountPairsSummingTo, PlanesWhereTheyFitAndPay)
+{
+    struct Fit {
+        unsigned most;
+        std::size_t words;
+        std::size_t distinct;
+        bool fits;
+    };
+    const std::vector<Fit> fits = {
+        {255, 1, 8, true}, {256, 1, 9, false}, {1, 4, 4, true},
+        {1, 5, 4, false},  {3, 2, 4, true},    {4, 2, 4, false},
+    };
+    for (const Fit& f : fits) {
+        EXPECT_EQ(support::planesFit(f.most, f.words, f.distinct), f.fits)
+            << "most " << f.most << ", " << f.words << " words, " << f.distinct << " distinct";
+    }
+
+    struct Pay {
+        std::string name;
+        std::vector<int> numbers;
+        std::size_t most; // distinct values at which they still pay
+    };
+    std::vector<int> dense(128);
+    for (std::size_t i = 0; i < dense.size(); ++i) {
+        dense[i] = static_cast<int>(i);
+    }
+    // 512 values, one of them twice: plane 1 has 1 bit in 8 words.
+    std::vector<int> oneTwice(512);
+    for (std::size_t i = 0; i < oneTwice.size(); ++i) {
+        oneTwice[i] = static_cast<int>(i);
+    }
+    oneTwice.push_back(0);
+    const std::vector<Pay> pays = {
+        {"one dense plane of 2 words", dense, 4},
+        {"one sparse plane of 2 bits", {0, 1000}, 2},
+        {"a dense plane of 8 words and a sparse one of 1 bit", oneTwice, 8 * 2 + 1 + 1},
+    };
+    for (const Pay& p : pays) {
+        SCOPED_TRACE(p.name);
+        const support::Tally tally = support::tallyOf({p.numbers.begin(), p.numbers.end()});
+        const support::CountPlanes planes =
+            support::planesOf(tally, *std::ranges::max_element(tally.counts));
+        EXPECT_TRUE(support::detail::planesPay(planes, p.most));
+        EXPECT_FALSE(support::detail::planesPay(planes, p.most - 1));
+    }
 }
 
 // The tally of a sorted list, each value beside its count, for lists of
