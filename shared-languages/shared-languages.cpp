@@ -273,7 +273,7 @@ void answer(support::Input& input, support::Output& output, const TableLimits& l
             // The table stays: made at once for all it may hold, rather
             // than doubled on the way, each doubling a table more of fresh
             // pages and the names moved again.
-            table.reserve(limits.namesAtMost + 1);
+            table.reserve(limits.namesAtMost);
         }
     });
     std::optional<Names> names;

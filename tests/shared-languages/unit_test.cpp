@@ -236,16 +236,13 @@ constexpr TableLimits handOverAtOnce = {.checkAt = support::WordIds::batch,
                                         .recentNames = 0,
                                         .namesAtMost = tableLimits.namesAtMost};
 constexpr TableLimits neverHandOver = {
-    .checkAt = 0, .mostNewSixteenths = 16, .recentNames = 0, .namesAtMost = SIZE_MAX};
+    .checkAt = SIZE_MAX, .mostNewSixteenths = 16, .recentNames = 0, .namesAtMost = SIZE_MAX};
 
-void answerHandingOverAtOnce(support::Input& input, support::Output& output)
+// The answer with the names in the table as `limits` say.
+template <TableLimits limits>
+void answerWith(support::Input& input, support::Output& output)
 {
-    answer(input, output, handOverAtOnce);
-}
-
-void answerNeverHandingOver(support::Input& input, support::Output& output)
-{
-    answer(input, output, neverHandOver);
+    answer(input, output, limits);
 }
 
 // The table's look after each batch: whether it hands its names to the
@@ -312,31 +309,20 @@ TEST(SharedLanguages, NamesHandedToThePiecesKeepTheirCountsSoFar)
         support::Program program;
         std::size_t vocabulary;
     };
+    constexpr TableLimits newAtTheLook = {.checkAt = 1 << 14,
+                                          .mostNewSixteenths = 8,
+                                          .recentNames = 0,
+                                          .namesAtMost = tableLimits.namesAtMost};
+    constexpr TableLimits recentAtTheLook = {.checkAt = 1 << 14,
+                                             .mostNewSixteenths = 16,
+                                             .recentNames = 1024,
+                                             .namesAtMost = tableLimits.namesAtMost};
+    constexpr TableLimits tooMany = {
+        .checkAt = SIZE_MAX, .mostNewSixteenths = 16, .recentNames = 0, .namesAtMost = 5000};
     const std::vector<Case> cases = {
-        {answerHandingOverAtOnce, 20000},
-        {answerHandingOverAtOnce, 50},
-        {[](support::Input& input, support::Output& output) {
-             answer(input, output,
-                    {.checkAt = 1 << 14,
-                     .mostNewSixteenths = 8,
-                     .recentNames = 0,
-                     .namesAtMost = SIZE_MAX});
-         },
-         20000},
-        {[](support::Input& input, support::Output& output) {
-             answer(input, output,
-                    {.checkAt = 1 << 14,
-                     .mostNewSixteenths = 16,
-                     .recentNames = 1024,
-                     .namesAtMost = SIZE_MAX});
-         },
-         50},
-        {[](support::Input& input, support::Output& output) {
-             answer(input, output,
-                    {.checkAt = 0, .mostNewSixteenths = 16, .recentNames = 0, .namesAtMost = 5000});
-         },
-         20000},
-        {answerNeverHandingOver, 20000},
+        {answerWith<handOverAtOnce>, 20000}, {answerWith<handOverAtOnce>, 50},
+        {answerWith<newAtTheLook>, 20000},   {answerWith<recentAtTheLook>, 50},
+        {answerWith<tooMany>, 20000},        {answerWith<neverHandOver>, 20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.vocabulary) + " names");
@@ -368,7 +354,7 @@ TEST(SharedLanguages, OnEachSideOfThePieceSize)
                 withDeciders(fillerOf(c.bytes, vocabulary, static_cast<unsigned>(c.bytes)));
             const std::string input = inputOf(entries, "\n");
             ASSERT_EQ(Names::pieceBitsFor(input.size()), c.bits) << input.size();
-            for (const support::Program program : {run, answerHandingOverAtOnce}) {
+            for (const support::Program program : {run, answerWith<handOverAtOnce>}) {
                 const support::Outcome outcome = support::runInMemory(program, input);
                 ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
                 EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
