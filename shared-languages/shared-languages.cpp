@@ -250,6 +250,28 @@ struct Extremes {
     }
 };
 
+constexpr std::string_view countWhat = "the count of entry";
+
+// The entries `first` to `last` of `input`, their names added to `names`,
+// or handed to `longName(count, name)` where they are long. A function of
+// its own, with all it calls inlined into its loop: the pieces' add(),
+// called here and where the table hands over, was otherwise left out of
+// line, and input of one name repeated took 25% more instructions
+// (callgrind, bench/gen.cpp's shared-languages equal at 10^6).
+template <class LongName>
+[[gnu::noinline, gnu::flatten]] void addToPieces(support::Input& input, std::int64_t first,
+                                                 std::int64_t last, Names& names, LongName longName)
+{
+    support::forEachCountAndName(input, first, last, countWhat, nameOf,
+                                 [&](int count, std::string_view name) {
+                                     if (name.size() >= longFrom) {
+                                         longName(count, name);
+                                         return;
+                                     }
+                                     names.add(name, LatestCount::entry(count));
+                                 });
+}
+
 // The answer for the entries of `input`, the names numbered in a table
 // until `limits` say it is outgrown, then spread into pieces.
 void answer(support::Input& input, support::Output& output, const TableLimits& limits)
@@ -268,7 +290,7 @@ void answer(support::Input& input, support::Output& output, const TableLimits& l
     bool outgrown = false;
     support::WordBatch tableBatch(table.ids, 1, [&](std::span<const support::WordId> numbered) {
         table.take(numbered);
-        outgrown = limits.outgrown(table);
+        outgrown = outgrown || limits.outgrown(table); // past a look, the table stays outgrown
         if (!outgrown && table.entries == limits.checkAt) {
             // The table stays: made at once for all it may hold, rather
             // than doubled on the way, each doubling a table more of fresh
@@ -286,27 +308,37 @@ void answer(support::Input& input, support::Output& output, const TableLimits& l
     // Both lists are read alike, one after the other. The sum is formed in
     // 64 bits, so two large lengths cannot wrap round to a small count.
     const std::int64_t entryCount = std::int64_t{n} + m;
-    support::forEachCountAndName(
-        input, entryCount, "the count of entry", nameOf, [&](int count, std::string_view name) {
-            if (name.size() >= longFrom) {
-                longNames.waiting.push_back(count);
-                longBatch.add(name);
-            } else if (names) {
-                names->add(name, LatestCount::entry(count));
-            } else {
-                table.waiting.push_back(count);
-                tableBatch.add(name); // numbers a full batch, all of it
-                if (outgrown) {
-                    // Every entry so far is numbered: the tags go on in
-                    // input order.
-                    names.emplace(pieceBits);
-                    table.forEach([&](std::string_view held, int cnt, std::uint8_t times) {
-                        names->add(held, LatestCount::of(cnt, times));
-                    });
-                    table = NumberedNames{};
-                }
-            }
+    const auto longName = [&](int count, std::string_view name) {
+        longNames.waiting.push_back(count);
+        longBatch.add(name);
+    };
+    // The entries go to the table a chunk at a time, so that the loop of
+    // each way is tight; one that outgrows the table hands it over between
+    // two chunks, where every entry read is numbered once the batch is.
+    constexpr std::int64_t chunk = 1024;
+    std::int64_t next = 1; // the next entry to read
+    for (; next <= entryCount && !outgrown; next += chunk) {
+        support::forEachCountAndName(input, next, std::min(entryCount, next + chunk - 1), countWhat,
+                                     nameOf, [&](int count, std::string_view name) {
+                                         if (name.size() >= longFrom) {
+                                             longName(count, name);
+                                             return;
+                                         }
+                                         table.waiting.push_back(count);
+                                         tableBatch.add(name);
+                                     });
+    }
+    tableBatch.number();
+    if (outgrown) {
+        // The tags go on in input order: each name's so far, then the
+        // later entries'.
+        names.emplace(pieceBits);
+        table.forEach([&](std::string_view name, int cnt, std::uint8_t times) {
+            names->add(name, LatestCount::of(cnt, times));
         });
+        table = NumberedNames{};
+        addToPieces(input, next, entryCount, *names, longName);
+    }
     longBatch.number();
 
     Extremes extremes;
@@ -318,7 +350,6 @@ void answer(support::Input& input, support::Output& output, const TableLimits& l
             consider(name, LatestCount::countOf(tag), tag.times);
         });
     } else {
-        tableBatch.number();
         table.forEach(consider);
     }
     longNames.forEach(consider);
