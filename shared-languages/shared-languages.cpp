@@ -19,7 +19,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -178,18 +177,23 @@ struct NumberedNames {
 // while the pieces write nearly every entry to fresh pages. Elsewhere the
 // pieces win, so the table hands what it holds (each name with its tag so
 // far) to them:
+// - once firstLookAt or checkAt entries are numbered, where more than
+//   mostRecentQuarters in four of the repeats were of one of the latest
+//   recentNames names (few names, or names repeated soon after they first
+//   came: the front table takes those in, at far less than a probe of the
+//   table);
 // - once checkAt entries are numbered, where more than mostNewSixteenths
 //   in sixteen of them were new names (the names are too many for the
-//   table to hold for long), or where most of the repeats were of one of
-//   the latest recentNames names (few names, or names repeated soon after
-//   they first came: the front table takes those in, at far less than a
-//   probe of the table);
+//   table to hold for long; by the first look, too few have come to tell);
 // - once it holds more than namesAtMost names (a table of 2 MB, its names
 //   and their tags about 4 MB more).
-// (bench/run's shared-languages shapes at 10^6, side by side with the
-// pieces alone: vocab-100k and zipf-100k gain, the others must not lose.)
+// (bench/gen.cpp's shared-languages shapes at 10^6, side by side with the
+// pieces alone: vocab-100k and zipf-100k gain, the others lose nothing
+// beyond the noise.)
 struct TableLimits {
+    std::size_t firstLookAt;
     std::size_t checkAt;
+    std::size_t mostRecentQuarters;
     std::size_t mostNewSixteenths;
     std::size_t recentNames;
     std::size_t namesAtMost;
@@ -200,19 +204,25 @@ struct TableLimits {
         if (distinct > namesAtMost) {
             return true;
         }
-        if (names.entries != checkAt) {
+        const bool first = names.entries == firstLookAt;
+        if (!first && names.entries != checkAt) {
             return false;
         }
         const std::size_t repeats = names.entries - distinct;
-        return distinct * 16 > names.entries * mostNewSixteenths ||
-               names.recentRepeats * 2 > repeats;
+        if (names.recentRepeats * 4 > repeats * mostRecentQuarters) {
+            return true;
+        }
+        return !first && distinct * 16 > names.entries * mostNewSixteenths;
     }
 };
-constexpr TableLimits tableLimits = {.checkAt = std::size_t{1} << 14U,
+constexpr TableLimits tableLimits = {.firstLookAt = std::size_t{1} << 12U,
+                                     .checkAt = std::size_t{1} << 14U,
+                                     .mostRecentQuarters = 3,
                                      .mostNewSixteenths = 15,
                                      .recentNames = 1024,
                                      .namesAtMost = std::size_t{3} << 16U};
-static_assert(tableLimits.checkAt % support::WordIds::batch == 0,
+static_assert(tableLimits.firstLookAt % support::WordIds::batch == 0 &&
+                  tableLimits.checkAt % support::WordIds::batch == 0,
               "the table is looked at after a whole batch");
 
 // The smallest and largest last count among the names given exactly twice,
@@ -252,16 +262,26 @@ struct Extremes {
 
 constexpr std::string_view countWhat = "the count of entry";
 
-// The entries `first` to `last` of `input`, their names added to `names`,
-// or handed to `longName(count, name)` where they are long. A function of
-// its own, with all it calls inlined into its loop: the pieces' add(),
-// called here and where the table hands over, was otherwise left out of
-// line, and input of one name repeated took 25% more instructions
-// (callgrind, bench/gen.cpp's shared-languages equal at 10^6).
-template <class LongName>
-[[gnu::noinline, gnu::flatten]] void addToPieces(support::Input& input, std::int64_t first,
-                                                 std::int64_t last, Names& names, LongName longName)
+// The rest of the answer in pieces: the names of `table` handed over with
+// their tags so far, then the entries `first` to `last` of `input` (a long
+// name's handed to `longName(count, name)`), then `consider(name, count,
+// times)` for each distinct name. A function of its own, with all it calls
+// inlined, so that the pieces are a local object and their add() inlines
+// into the loop: left out of line, or reached through a reference, input
+// of one name repeated took 5% to 25% more instructions (callgrind,
+// bench/gen.cpp's shared-languages equal and vocab-1k at 10^6).
+template <class LongName, class Consider>
+[[gnu::noinline, gnu::flatten]] void
+inPieces(support::Input& input, std::int64_t first, std::int64_t last, unsigned pieceBits,
+         NumberedNames& table, LongName longName, Consider consider)
 {
+    // The tags go on in input order: each name's so far, then the later
+    // entries'.
+    Names names(pieceBits);
+    table.forEach([&](std::string_view name, int cnt, std::uint8_t times) {
+        names.add(name, LatestCount::of(cnt, times));
+    });
+    table = NumberedNames{};
     support::forEachCountAndName(input, first, last, countWhat, nameOf,
                                  [&](int count, std::string_view name) {
                                      if (name.size() >= longFrom) {
@@ -270,6 +290,9 @@ template <class LongName>
                                      }
                                      names.add(name, LatestCount::entry(count));
                                  });
+    names.takePieces([&](std::string_view name, const LatestCount::Tag& tag) {
+        consider(name, LatestCount::countOf(tag), tag.times);
+    });
 }
 
 // The answer for the entries of `input`, the names numbered in a table
@@ -298,7 +321,6 @@ void answer(support::Input& input, support::Output& output, const TableLimits& l
             table.reserve(limits.namesAtMost);
         }
     });
-    std::optional<Names> names;
     NumberedNames longNames;
     support::WordBatch longBatch(longNames.ids, 1, [&](std::span<const support::WordId> numbered) {
         longNames.take(numbered);
@@ -329,29 +351,16 @@ void answer(support::Input& input, support::Output& output, const TableLimits& l
                                      });
     }
     tableBatch.number();
-    if (outgrown) {
-        // The tags go on in input order: each name's so far, then the
-        // later entries'.
-        names.emplace(pieceBits);
-        table.forEach([&](std::string_view name, int cnt, std::uint8_t times) {
-            names->add(name, LatestCount::of(cnt, times));
-        });
-        table = NumberedNames{};
-        addToPieces(input, next, entryCount, *names, longName);
-    }
-    longBatch.number();
-
     Extremes extremes;
     const auto consider = [&](std::string_view name, int cnt, std::uint8_t times) {
         extremes.consider(name, cnt, times);
     };
-    if (names) {
-        names->takePieces([&](std::string_view name, const LatestCount::Tag& tag) {
-            consider(name, LatestCount::countOf(tag), tag.times);
-        });
+    if (outgrown) {
+        inPieces(input, next, entryCount, pieceBits, table, longName, consider);
     } else {
         table.forEach(consider);
     }
+    longBatch.number();
     longNames.forEach(consider);
 
     output << extremes.minname << '\n' << extremes.maxname;

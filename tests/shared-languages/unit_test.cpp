@@ -229,14 +229,20 @@ std::vector<Entry> fillerOf(std::size_t bytes, std::size_t vocabulary, unsigned 
     return entries;
 }
 
-// The names handed from the table to the pieces at the first look
-// (after one batch), where its limits would keep them; and never handed.
-constexpr TableLimits handOverAtOnce = {.checkAt = support::WordIds::batch,
+// The names handed from the table to the pieces at its look after one
+// batch, where its limits would keep them; and never handed.
+constexpr TableLimits handOverAtOnce = {.firstLookAt = SIZE_MAX,
+                                        .checkAt = support::WordIds::batch,
+                                        .mostRecentQuarters = 4,
                                         .mostNewSixteenths = 0,
                                         .recentNames = 0,
                                         .namesAtMost = tableLimits.namesAtMost};
-constexpr TableLimits neverHandOver = {
-    .checkAt = SIZE_MAX, .mostNewSixteenths = 16, .recentNames = 0, .namesAtMost = SIZE_MAX};
+constexpr TableLimits neverHandOver = {.firstLookAt = SIZE_MAX,
+                                       .checkAt = SIZE_MAX,
+                                       .mostRecentQuarters = 4,
+                                       .mostNewSixteenths = 16,
+                                       .recentNames = 0,
+                                       .namesAtMost = SIZE_MAX};
 
 // The answer with the names in the table as `limits` say.
 template <TableLimits limits>
@@ -246,13 +252,17 @@ void answerWith(support::Input& input, support::Output& output)
 }
 
 // The table's look after each batch: whether it hands its names to the
-// pieces, on each side of each of its limits. Its names are 10000 of the
-// 16384 entries numbered by the look (61%), with 2000 of the 6384 repeats
-// of recent names, unless a case says otherwise.
+// pieces, on each side of each of its limits. At the second look its names
+// are 10000 of the 16384 entries (61%), with 2000 of the 6384 repeats of
+// recent names, unless a case says otherwise; at the first, 1000 of 4096.
 TEST(SharedLanguages, TheTableHandsOverOnEachSideOfItsLimits)
 {
-    constexpr TableLimits limits = {
-        .checkAt = 16384, .mostNewSixteenths = 15, .recentNames = 1024, .namesAtMost = 20000};
+    constexpr TableLimits limits = {.firstLookAt = 4096,
+                                    .checkAt = 16384,
+                                    .mostRecentQuarters = 3,
+                                    .mostNewSixteenths = 15,
+                                    .recentNames = 1024,
+                                    .namesAtMost = 20000};
     struct Case {
         const char* what;
         std::size_t entries;
@@ -264,11 +274,14 @@ TEST(SharedLanguages, TheTableHandsOverOnEachSideOfItsLimits)
         {"a typical look", 16384, 10000, 2000, false},
         {"new names fifteen in sixteen", 16384, 15360, 0, false},
         {"new names one more", 16384, 15361, 0, true},
-        {"recent repeats half", 16384, 10000, 3192, false},
-        {"recent repeats one more than half", 16384, 10000, 3193, true},
+        {"recent repeats three in four", 16384, 10000, 4788, false},
+        {"recent repeats one more", 16384, 10000, 4789, true},
         {"one name, every repeat recent", 16384, 1, 16383, true},
-        {"all new, before the look", 16128, 16128, 0, false},
-        {"all new, after the look", 16640, 16640, 0, false},
+        {"first look, recent repeats three in four", 4096, 1000, 2322, false},
+        {"first look, recent repeats one more", 4096, 1000, 2323, true},
+        {"first look, all new", 4096, 4096, 0, false},
+        {"all new, between the looks", 8192, 8192, 0, false},
+        {"all new, after the looks", 16640, 16640, 0, false},
         {"names at the most", 40000, 20000, 0, false},
         {"names past the most", 40000, 20001, 0, true},
     };
@@ -301,27 +314,36 @@ TEST(SharedLanguages, ARepeatIsRecentAmongTheLatestNamesNumbered)
 // Names whose entries fall on both sides of the table's hand-over keep
 // their tags: the answer is that of the two maps where the names go to the
 // pieces after one batch, at the look after 2^14 entries (names drawn
-// from 20000 are mostly new, 50 mostly repeat), when the table holds too
-// many, and never.
+// from 20000, mostly new) and at the first look, after 2^12 (50 names,
+// whose repeats are all recent), when the table holds too many, and
+// never.
 TEST(SharedLanguages, NamesHandedToThePiecesKeepTheirCountsSoFar)
 {
     struct Case {
         support::Program program;
         std::size_t vocabulary;
     };
-    constexpr TableLimits newAtTheLook = {.checkAt = 1 << 14,
+    constexpr TableLimits newAtTheLook = {.firstLookAt = 1 << 12,
+                                          .checkAt = 1 << 14,
+                                          .mostRecentQuarters = 4,
                                           .mostNewSixteenths = 8,
                                           .recentNames = 0,
                                           .namesAtMost = tableLimits.namesAtMost};
-    constexpr TableLimits recentAtTheLook = {.checkAt = 1 << 14,
-                                             .mostNewSixteenths = 16,
-                                             .recentNames = 1024,
-                                             .namesAtMost = tableLimits.namesAtMost};
-    constexpr TableLimits tooMany = {
-        .checkAt = SIZE_MAX, .mostNewSixteenths = 16, .recentNames = 0, .namesAtMost = 5000};
+    constexpr TableLimits recentAtTheFirstLook = {.firstLookAt = 1 << 12,
+                                                  .checkAt = 1 << 14,
+                                                  .mostRecentQuarters = 3,
+                                                  .mostNewSixteenths = 16,
+                                                  .recentNames = 1024,
+                                                  .namesAtMost = tableLimits.namesAtMost};
+    constexpr TableLimits tooMany = {.firstLookAt = SIZE_MAX,
+                                     .checkAt = SIZE_MAX,
+                                     .mostRecentQuarters = 4,
+                                     .mostNewSixteenths = 16,
+                                     .recentNames = 0,
+                                     .namesAtMost = 5000};
     const std::vector<Case> cases = {
         {answerWith<handOverAtOnce>, 20000}, {answerWith<handOverAtOnce>, 50},
-        {answerWith<newAtTheLook>, 20000},   {answerWith<recentAtTheLook>, 50},
+        {answerWith<newAtTheLook>, 20000},   {answerWith<recentAtTheFirstLook>, 50},
         {answerWith<tooMany>, 20000},        {answerWith<neverHandOver>, 20000},
     };
     for (const Case& c : cases) {
