@@ -187,9 +187,11 @@ struct NumberedNames {
 //   table to hold for long; by the first look, too few have come to tell);
 // - once it holds more than namesAtMost names (a table of 2 MB, its names
 //   and their tags about 4 MB more).
-// (bench/gen.cpp's shared-languages shapes at 10^6, side by side with the
-// pieces alone: vocab-100k and zipf-100k gain, the others lose nothing
-// beyond the noise.)
+// (bench/gen.cpp's shared-languages shapes, side by side with the pieces
+// alone, medians of interleaved runs: vocab-100k 0.89 of the time at
+// 10^6 and 0.72 at 10^7, where its peak memory is 6 MB, not 135;
+// zipf-100k 0.84 and 0.77; the other shapes lose nothing beyond the
+// noise.)
 struct TableLimits {
     std::size_t firstLookAt;
     std::size_t checkAt;
