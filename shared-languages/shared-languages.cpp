@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -77,10 +78,16 @@ struct LatestCount {
     };
     static_assert(sizeof(Tag) == sizeof(int) + 1, "a tag has no padding");
 
+    // The tag of a name whose latest count is `count`, given `times` times.
+    static Tag of(int count, std::uint8_t times)
+    {
+        return {std::bit_cast<CountBytes>(count), times};
+    }
+
     // The tag of one entry of `count`.
     static Tag entry(int count)
     {
-        return {std::bit_cast<CountBytes>(count), 1};
+        return of(count, 1);
     }
 
     static int countOf(const Tag& tag)
@@ -108,14 +115,20 @@ using Names = support::BasicWordPartition<support::WordHash, LatestCount>;
 // names are of 68, faster in the pieces.)
 constexpr std::size_t longFrom = 128;
 
-// The long names, by number in `ids`, each with its latest count and how
-// often it came, as LatestCount keeps them for the others. `waiting` holds
-// the counts of the entries of the batch not yet numbered, in order.
-struct LongNames {
+// Names numbered in one table (the long ones, and the others while they
+// are few), each with its latest count and how often it came, as
+// LatestCount keeps them for the pieces. `waiting` holds the counts of the
+// entries of the batch not yet numbered, in order; `entries` counts those
+// numbered, and `recentRepeats` those that repeat one of the latest
+// `recentNames` names numbered.
+struct NumberedNames {
     support::WordIds ids;
     std::vector<int> counts;
     std::vector<std::uint8_t> times;
     std::vector<int> waiting;
+    std::size_t entries = 0;
+    std::size_t recentRepeats = 0;
+    std::size_t recentNames = 0;
 
     void take(std::span<const support::WordId> numbered)
     {
@@ -127,13 +140,92 @@ struct LongNames {
                 times.push_back(1);
                 continue;
             }
+            if (id + recentNames >= counts.size()) {
+                ++recentRepeats;
+            }
             counts[id] = count;
             times[id] =
                 static_cast<std::uint8_t>(std::min<int>(LatestCount::moreThanTwice, times[id] + 1));
         }
+        entries += numbered.size();
         waiting.clear();
     }
+
+    void reserve(std::size_t names)
+    {
+        ids.reserve(names);
+        counts.reserve(names);
+        times.reserve(names);
+    }
+
+    // visit(name, count, times) for each name numbered.
+    template <class Visit>
+    void forEach(Visit visit) const
+    {
+        for (support::WordId id = 0; id < counts.size(); ++id) {
+            visit(ids[id], counts[id], times[id]);
+        }
+    }
 };
+
+// Where the names shorter than longFrom are numbered in one table before
+// they go to the pieces. The pieces copy every entry whose name their
+// front table no longer holds, and read it back: where the distinct names
+// are too many for the front table but few enough for one table that
+// stays in the last cache (a vocabulary of 10^5 names drawn at random),
+// that table keeps each name once and costs a probe in cache per entry,
+// while the pieces write nearly every entry to fresh pages. Elsewhere the
+// pieces win, so the table hands what it holds (each name with its tag so
+// far) to them:
+// - once firstLookAt or checkAt entries are numbered, where more than
+//   mostRecentQuarters in four of the repeats were of one of the latest
+//   recentNames names (few names, or names repeated soon after they first
+//   came: the front table takes those in, at far less than a probe of the
+//   table);
+// - once checkAt entries are numbered, where more than mostNewSixteenths
+//   in sixteen of them were new names (the names are too many for the
+//   table to hold for long; by the first look, too few have come to tell);
+// - once it holds more than namesAtMost names (a table of 2 MB, its names
+//   and their tags about 4 MB more).
+// (bench/gen.cpp's shared-languages shapes, side by side with the pieces
+// alone, medians of interleaved runs: vocab-100k 0.89 of the time at
+// 10^6 and 0.72 at 10^7, where its peak memory is 6 MB, not 135;
+// zipf-100k 0.84 and 0.77; the other shapes lose nothing beyond the
+// noise.)
+struct TableLimits {
+    std::size_t firstLookAt;
+    std::size_t checkAt;
+    std::size_t mostRecentQuarters;
+    std::size_t mostNewSixteenths;
+    std::size_t recentNames;
+    std::size_t namesAtMost;
+
+    [[nodiscard]] bool outgrown(const NumberedNames& names) const
+    {
+        const std::size_t distinct = names.counts.size();
+        if (distinct > namesAtMost) {
+            return true;
+        }
+        const bool first = names.entries == firstLookAt;
+        if (!first && names.entries != checkAt) {
+            return false;
+        }
+        const std::size_t repeats = names.entries - distinct;
+        if (names.recentRepeats * 4 > repeats * mostRecentQuarters) {
+            return true;
+        }
+        return !first && distinct * 16 > names.entries * mostNewSixteenths;
+    }
+};
+constexpr TableLimits tableLimits = {.firstLookAt = std::size_t{1} << 12U,
+                                     .checkAt = std::size_t{1} << 14U,
+                                     .mostRecentQuarters = 3,
+                                     .mostNewSixteenths = 15,
+                                     .recentNames = 1024,
+                                     .namesAtMost = std::size_t{3} << 16U};
+static_assert(tableLimits.firstLookAt % support::WordIds::batch == 0 &&
+                  tableLimits.checkAt % support::WordIds::batch == 0,
+              "the table is looked at after a whole batch");
 
 // The smallest and largest last count among the names given exactly twice,
 // and their names, as the names are handed in one by one.
@@ -170,17 +262,68 @@ struct Extremes {
     }
 };
 
-void run(support::Input& input, support::Output& output)
+constexpr std::string_view countWhat = "the count of entry";
+
+// The rest of the answer in pieces: the names of `table` handed over with
+// their tags so far, then the entries `first` to `last` of `input` (a long
+// name's handed to `longName(count, name)`), then `consider(name, count,
+// times)` for each distinct name. A function of its own, with all it calls
+// inlined, so that the pieces are a local object and their add() inlines
+// into the loop: left out of line, or reached through a reference, input
+// of one name repeated took 5% to 25% more instructions (callgrind,
+// bench/gen.cpp's shared-languages equal and vocab-1k at 10^6).
+template <class LongName, class Consider>
+[[gnu::noinline, gnu::flatten]] void
+inPieces(support::Input& input, std::int64_t first, std::int64_t last, unsigned pieceBits,
+         NumberedNames& table, LongName longName, Consider consider)
 {
-    // The names go into pieces by their hash (partition.hpp) as the entries
-    // come, so that each distinct name is met once, with its latest count
-    // and how often it came: the two maps name -> count and name ->
-    // occurrences of the plain form (the `answerWithMaps` that
-    // tests/shared-languages/unit_test.cpp checks the whole program
-    // against), found piece by piece in cache. A name's length decides
-    // where all its entries go, so each name is kept in one place.
-    Names names(Names::pieceBitsFor(input.bytesLeftAtMost()));
-    LongNames longNames;
+    // The tags go on in input order: each name's so far, then the later
+    // entries'.
+    Names names(pieceBits);
+    table.forEach([&](std::string_view name, int cnt, std::uint8_t times) {
+        names.add(name, LatestCount::of(cnt, times));
+    });
+    table = NumberedNames{};
+    support::forEachCountAndName(input, first, last, countWhat, nameOf,
+                                 [&](int count, std::string_view name) {
+                                     if (name.size() >= longFrom) {
+                                         longName(count, name);
+                                         return;
+                                     }
+                                     names.add(name, LatestCount::entry(count));
+                                 });
+    names.takePieces([&](std::string_view name, const LatestCount::Tag& tag) {
+        consider(name, LatestCount::countOf(tag), tag.times);
+    });
+}
+
+// The answer for the entries of `input`, the names numbered in a table
+// until `limits` say it is outgrown, then spread into pieces.
+void answer(support::Input& input, support::Output& output, const TableLimits& limits)
+{
+    // The names go first into one table, then, once it is outgrown, into
+    // pieces by their hash (partition.hpp), so that each distinct name is
+    // met once, with its latest count and how often it came: the two maps
+    // name -> count and name -> occurrences of the plain form (the
+    // `answerWithMaps` that tests/shared-languages/unit_test.cpp checks the
+    // whole program against), found in cache. A name's length decides
+    // where all its entries go, so each name is kept in one place; the
+    // table hands over every name it holds, so a name is never in both.
+    const unsigned pieceBits = Names::pieceBitsFor(input.bytesLeftAtMost());
+    NumberedNames table;
+    table.recentNames = limits.recentNames;
+    bool outgrown = false;
+    support::WordBatch tableBatch(table.ids, 1, [&](std::span<const support::WordId> numbered) {
+        table.take(numbered);
+        outgrown = outgrown || limits.outgrown(table); // past a look, the table stays outgrown
+        if (!outgrown && table.entries == limits.checkAt) {
+            // The table stays: made at once for all it may hold, rather
+            // than doubled on the way, each doubling a table more of fresh
+            // pages and the names moved again.
+            table.reserve(limits.namesAtMost);
+        }
+    });
+    NumberedNames longNames;
     support::WordBatch longBatch(longNames.ids, 1, [&](std::span<const support::WordId> numbered) {
         longNames.take(numbered);
     });
@@ -189,27 +332,45 @@ void run(support::Input& input, support::Output& output)
     // Both lists are read alike, one after the other. The sum is formed in
     // 64 bits, so two large lengths cannot wrap round to a small count.
     const std::int64_t entryCount = std::int64_t{n} + m;
-    support::forEachCountAndName(input, entryCount, "the count of entry", nameOf,
-                                 [&](int count, std::string_view name) {
-                                     if (name.size() < longFrom) {
-                                         names.add(name, LatestCount::entry(count));
-                                     } else {
-                                         longNames.waiting.push_back(count);
-                                         longBatch.add(name);
-                                     }
-                                 });
-
-    longBatch.number();
-
-    Extremes extremes;
-    names.takePieces([&](std::string_view name, const LatestCount::Tag& tag) {
-        extremes.consider(name, LatestCount::countOf(tag), tag.times);
-    });
-    for (support::WordId id = 0; id < longNames.counts.size(); ++id) {
-        extremes.consider(longNames.ids[id], longNames.counts[id], longNames.times[id]);
+    const auto longName = [&](int count, std::string_view name) {
+        longNames.waiting.push_back(count);
+        longBatch.add(name);
+    };
+    // The entries go to the table a chunk at a time, so that the loop of
+    // each way is tight; one that outgrows the table hands it over between
+    // two chunks, where every entry read is numbered once the batch is.
+    constexpr std::int64_t chunk = 1024;
+    std::int64_t next = 1; // the next entry to read
+    for (; next <= entryCount && !outgrown; next += chunk) {
+        support::forEachCountAndName(input, next, std::min(entryCount, next + chunk - 1), countWhat,
+                                     nameOf, [&](int count, std::string_view name) {
+                                         if (name.size() >= longFrom) {
+                                             longName(count, name);
+                                             return;
+                                         }
+                                         table.waiting.push_back(count);
+                                         tableBatch.add(name);
+                                     });
     }
+    tableBatch.number();
+    Extremes extremes;
+    const auto consider = [&](std::string_view name, int cnt, std::uint8_t times) {
+        extremes.consider(name, cnt, times);
+    };
+    if (outgrown) {
+        inPieces(input, next, entryCount, pieceBits, table, longName, consider);
+    } else {
+        table.forEach(consider);
+    }
+    longBatch.number();
+    longNames.forEach(consider);
 
     output << extremes.minname << '\n' << extremes.maxname;
+}
+
+void run(support::Input& input, support::Output& output)
+{
+    answer(input, output, tableLimits);
 }
 
 } // namespace

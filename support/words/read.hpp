@@ -94,19 +94,29 @@ class WordBatch {
     std::vector<WordId> ids_;             // as many as the largest batch yet
 };
 
+// The lines numbered `first` to `last` of integer and name (none where
+// `last` is below `first`), the next ones of the input, each handed to
+// `take(integer, name)` as it is read: for line i, the integer `what` i,
+// then the rest of its line, of which `name(rest, i)` makes the name (or
+// refuses the input). The name's view lasts until `take` returns. In
+// ranges, a program can go on another way between them.
+template <class Name, class Take>
+void forEachCountAndName(Input& input, std::int64_t first, std::int64_t last, std::string_view what,
+                         Name name, Take take)
+{
+    for (std::int64_t line = first; line <= last; ++line) {
+        const int count = input.integer(what, line);
+        take(count, name(input.restOfLine(), line));
+    }
+}
+
 // The next `lines` lines of integer and name (none when `lines` is 0 or
-// less), each handed to `take(integer, name)` as it is read: for line i, the
-// integer `what` i, then the rest of its line, of which `name(rest, i)` makes
-// the name (or refuses the input). The name's view lasts until `take`
-// returns.
+// less), numbered from 1, as above.
 template <class Name, class Take>
 void forEachCountAndName(Input& input, std::int64_t lines, std::string_view what, Name name,
                          Take take)
 {
-    for (std::int64_t line = 1; line <= lines; ++line) {
-        const int count = input.integer(what, line);
-        take(count, name(input.restOfLine(), line));
-    }
+    forEachCountAndName(input, 1, lines, what, name, take);
 }
 
 } // namespace support

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -228,8 +229,137 @@ std::vector<Entry> fillerOf(std::size_t bytes, std::size_t vocabulary, unsigned 
     return entries;
 }
 
+// The names handed from the table to the pieces at its look after one
+// batch, where its limits would keep them; and never handed.
+constexpr TableLimits handOverAtOnce = {.firstLookAt = SIZE_MAX,
+                                        .checkAt = support::WordIds::batch,
+                                        .mostRecentQuarters = 4,
+                                        .mostNewSixteenths = 0,
+                                        .recentNames = 0,
+                                        .namesAtMost = tableLimits.namesAtMost};
+constexpr TableLimits neverHandOver = {.firstLookAt = SIZE_MAX,
+                                       .checkAt = SIZE_MAX,
+                                       .mostRecentQuarters = 4,
+                                       .mostNewSixteenths = 16,
+                                       .recentNames = 0,
+                                       .namesAtMost = SIZE_MAX};
+
+// The answer with the names in the table as `limits` say.
+template <TableLimits limits>
+void answerWith(support::Input& input, support::Output& output)
+{
+    answer(input, output, limits);
+}
+
+// The table's look after each batch: whether it hands its names to the
+// pieces, on each side of each of its limits. At the second look its names
+// are 10000 of the 16384 entries (61%), with 2000 of the 6384 repeats of
+// recent names, unless a case says otherwise; at the first, 1000 of 4096.
+TEST(SharedLanguages, TheTableHandsOverOnEachSideOfItsLimits)
+{
+    constexpr TableLimits limits = {.firstLookAt = 4096,
+                                    .checkAt = 16384,
+                                    .mostRecentQuarters = 3,
+                                    .mostNewSixteenths = 15,
+                                    .recentNames = 1024,
+                                    .namesAtMost = 20000};
+    struct Case {
+        const char* what;
+        std::size_t entries;
+        std::size_t distinct;
+        std::size_t recentRepeats;
+        bool outgrown;
+    };
+    const std::vector<Case> cases = {
+        {"a typical look", 16384, 10000, 2000, false},
+        {"new names fifteen in sixteen", 16384, 15360, 0, false},
+        {"new names one more", 16384, 15361, 0, true},
+        {"recent repeats three in four", 16384, 10000, 4788, false},
+        {"recent repeats one more", 16384, 10000, 4789, true},
+        {"one name, every repeat recent", 16384, 1, 16383, true},
+        {"first look, recent repeats three in four", 4096, 1000, 2322, false},
+        {"first look, recent repeats one more", 4096, 1000, 2323, true},
+        {"first look, all new", 4096, 4096, 0, false},
+        {"all new, between the looks", 8192, 8192, 0, false},
+        {"all new, after the looks", 16640, 16640, 0, false},
+        {"names at the most", 40000, 20000, 0, false},
+        {"names past the most", 40000, 20001, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NumberedNames names;
+        names.entries = c.entries;
+        names.counts.resize(c.distinct);
+        names.recentRepeats = c.recentRepeats;
+        EXPECT_EQ(limits.outgrown(names), c.outgrown);
+    }
+}
+
+// Which repeats count as recent: those of one of the latest recentNames
+// names numbered, and no older one.
+TEST(SharedLanguages, ARepeatIsRecentAmongTheLatestNamesNumbered)
+{
+    NumberedNames names;
+    names.recentNames = 2;
+    // Names 0, 1, 2, then a repeat of each: 2 and 1 are among the latest
+    // two, 0 is not.
+    const std::vector<support::WordId> numbered = {0, 1, 2, 2, 1, 0};
+    names.waiting = {1, 2, 3, 4, 5, 6};
+    names.take(numbered);
+    EXPECT_EQ(names.entries, 6U);
+    EXPECT_EQ(names.counts, (std::vector<int>{6, 5, 4}));
+    EXPECT_EQ(names.recentRepeats, 2U);
+}
+
+// Names whose entries fall on both sides of the table's hand-over keep
+// their tags: the answer is that of the two maps where the names go to the
+// pieces after one batch, at the look after 2^14 entries (names drawn
+// from 20000, mostly new) and at the first look, after 2^12 (50 names,
+// whose repeats are all recent), when the table holds too many, and
+// never.
+TEST(SharedLanguages, NamesHandedToThePiecesKeepTheirCountsSoFar)
+{
+    struct Case {
+        support::Program program;
+        std::size_t vocabulary;
+    };
+    constexpr TableLimits newAtTheLook = {.firstLookAt = 1 << 12,
+                                          .checkAt = 1 << 14,
+                                          .mostRecentQuarters = 4,
+                                          .mostNewSixteenths = 8,
+                                          .recentNames = 0,
+                                          .namesAtMost = tableLimits.namesAtMost};
+    constexpr TableLimits recentAtTheFirstLook = {.firstLookAt = 1 << 12,
+                                                  .checkAt = 1 << 14,
+                                                  .mostRecentQuarters = 3,
+                                                  .mostNewSixteenths = 16,
+                                                  .recentNames = 1024,
+                                                  .namesAtMost = tableLimits.namesAtMost};
+    constexpr TableLimits tooMany = {.firstLookAt = SIZE_MAX,
+                                     .checkAt = SIZE_MAX,
+                                     .mostRecentQuarters = 4,
+                                     .mostNewSixteenths = 16,
+                                     .recentNames = 0,
+                                     .namesAtMost = 5000};
+    const std::vector<Case> cases = {
+        {answerWith<handOverAtOnce>, 20000}, {answerWith<handOverAtOnce>, 50},
+        {answerWith<newAtTheLook>, 20000},   {answerWith<recentAtTheFirstLook>, 50},
+        {answerWith<tooMany>, 20000},        {answerWith<neverHandOver>, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vocabulary) + " names");
+        const std::vector<Entry> entries =
+            withDeciders(fillerOf(600'000, c.vocabulary, static_cast<unsigned>(c.vocabulary)));
+        const support::Outcome outcome = support::runInMemory(c.program, inputOf(entries, "\n"));
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
+        EXPECT_EQ(outcome.output, answerWithMaps(entries));
+    }
+}
+
 // One piece (the plain path), two and eight; names few enough that the
-// front table takes in nearly every repeat, and too many for it.
+// front table takes in nearly every repeat, and too many for it; the names
+// in the table as its limits say, and in the pieces from the start.
 TEST(SharedLanguages, OnEachSideOfThePieceSize)
 {
     constexpr std::size_t piece = Names::pieceBytes;
@@ -246,10 +376,12 @@ TEST(SharedLanguages, OnEachSideOfThePieceSize)
                 withDeciders(fillerOf(c.bytes, vocabulary, static_cast<unsigned>(c.bytes)));
             const std::string input = inputOf(entries, "\n");
             ASSERT_EQ(Names::pieceBitsFor(input.size()), c.bits) << input.size();
-            const support::Outcome outcome = support::runInMemory(run, input);
-            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-            EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
-            EXPECT_EQ(outcome.output, answerWithMaps(entries));
+            for (const support::Program program : {run, answerWith<handOverAtOnce>}) {
+                const support::Outcome outcome = support::runInMemory(program, input);
+                ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+                EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
+                EXPECT_EQ(outcome.output, answerWithMaps(entries));
+            }
         }
     }
 }

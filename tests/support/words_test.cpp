@@ -955,6 +955,29 @@ TEST(ForEachCountAndName, HandsOnEachCountWithTheRestOfItsLine)
     EXPECT_EQ(read, expected);
 }
 
+// Read in ranges, the lines go on from where the last range stopped, and
+// a bad line is named by its number in the whole; a range whose last line
+// is below its first reads nothing.
+TEST(ForEachCountAndName, InRangesNumbersTheLinesAsAWhole)
+{
+    support::Input input("3 x\n4 y\nz w\n");
+    std::vector<std::pair<int, std::string>> read;
+    const auto name = [](std::string_view rest, std::int64_t) { return rest; };
+    const auto take = [&](int count, std::string_view got) { read.emplace_back(count, got); };
+    support::forEachCountAndName(input, 1, 1, "count", name, take);
+    support::forEachCountAndName(input, 2, 1, "count", name, take);
+    const std::vector<std::pair<int, std::string>> first = {{3, " x"}};
+    EXPECT_EQ(read, first);
+    try {
+        support::forEachCountAndName(input, 2, 3, "count", name, take);
+        FAIL() << "line 3 is not a count";
+    } catch (const support::BadInput& problem) {
+        EXPECT_NE(std::string(problem.what()).find("count 3"), std::string::npos) << problem.what();
+    }
+    const std::vector<std::pair<int, std::string>> both = {{3, " x"}, {4, " y"}};
+    EXPECT_EQ(read, both);
+}
+
 // The reader's eight-bytes-at-a-time search for a word's end splits text as
 // a byte-by-byte scan does, with control bytes and bytes above 127 inside
 // words and words ending anywhere in the eight.
