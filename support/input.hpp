@@ -288,6 +288,29 @@ class Input {
         }
     }
 
+    // The bytes not yet taken, at least `bytes` of them where the input
+    // holds that many, and on to the end of the word they stop in, so that
+    // no word is split between them and what follows; all of them taken
+    // (empty only at the end of input). For a reader that splits the
+    // stretch among threads. Valid until the next call to the reader.
+    std::string_view wholeWords(std::size_t bytes)
+    {
+        marks_.starts = 0; // the marked words are dropped
+        while (static_cast<std::size_t>(end_ - next_) < bytes && fill()) {
+        }
+        auto length = std::min(bytes, static_cast<std::size_t>(end_ - next_));
+        for (;;) {
+            // fill() keeps the bytes from next_ on, though it may move them.
+            length = static_cast<std::size_t>(tokenEnd(next_ + length) - next_);
+            if (next_ + length != end_ || !fill()) {
+                break;
+            }
+        }
+        const std::string_view words(next_, length);
+        next_ += length;
+        return words;
+    }
+
     // At most how many more bytes there are to read: those read and not yet
     // taken, and, when standard input is a regular file, what is left of it;
     // nothing when that cannot be known (a pipe, a terminal). It lets a
