@@ -83,7 +83,7 @@ constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 // come): one helper for each readingBytesPerHelper bytes still to read, up
 // to mostHelpers, the input taken in stretches of readingWindowBytes.
 constexpr std::size_t readingBytesPerHelper = std::size_t{1} << 18U;
-constexpr std::size_t readingWindowBytes = std::size_t{1} << 20U;
+constexpr std::size_t readingWindowBytes = std::size_t{1} << 21U;
 
 // Words of up to 16 bytes in a table like that of the short words, its
 // slots wider, where they average at most midShortWordBytes bytes with

@@ -390,6 +390,10 @@ class BasicWordPartition {
         regions_.adopt(std::move(later.regions_));
         records_ += std::exchange(later.records_, 0);
         later.clearFront();
+        // A repeat of a word in a front slot would combine its tag into
+        // a record before those taken in: the next one gets a record of
+        // its own, after them.
+        clearFront();
     }
 
   private:
