@@ -224,7 +224,7 @@ void addWordsOnThreads(support::Input& input, Users<Hash>& users, unsigned piece
         support::onThreads(helpers, [&](unsigned me) {
             // The positions of this part's words, of which those past the
             // nth are left out.
-            std::size_t at = static_cast<std::size_t>(from);
+            auto at = static_cast<std::size_t>(from);
             for (unsigned before = 0; before < me; ++before) {
                 at += counts[before];
             }
