@@ -188,12 +188,13 @@ std::vector<std::string_view> partsOf(std::string_view stretch, std::size_t part
 
 // addWords on this thread and `helpers` more: the input taken in stretches
 // of whole words, of windowBytes or so, each cut into a part for each
-// thread; each thread counts its part's words, and then, their positions
-// known from the counts of the parts before, adds them to a partition of
-// its own (this thread's: `users`), which `users` takes in at the end
+// thread; the parts' words counted, and then, their positions known from
+// the counts of the parts before, each part's added to a partition of its
+// own (the first part's to `users`), which `users` takes in at the end
 // (the tags then combine out of input order, which the larger position
-// does not mind). Reading the words into the pieces was half of the whole
-// run on one thread (recent-mix at 10^6).
+// does not mind). The threads are started once for all the stretches
+// (support::inSteps). Reading the words into the pieces was half of the
+// whole run on one thread (recent-mix at 10^6).
 template <class Hash>
 void addWordsOnThreads(support::Input& input, Users<Hash>& users, unsigned pieceBits,
                        const Hash& hash, int from, int n, unsigned helpers,
@@ -208,46 +209,64 @@ void addWordsOnThreads(support::Input& input, Users<Hash>& users, unsigned piece
     for (unsigned helper = 0; helper < helpers; ++helper) {
         others.push_back(piecesOf(pieceBits, hash));
     }
-    std::vector<std::size_t> counts(std::size_t{helpers} + 1);
-    while (from < n) {
-        const std::string_view stretch = input.wholeWords(windowBytes);
-        if (stretch.empty()) {
-            addWords(input, users, from, n); // the input ended early: its refusal
-            return;
-        }
-        const std::vector<std::string_view> parts = partsOf(stretch, counts.size());
-        support::onThreads(helpers, [&](unsigned me) {
-            std::size_t count = 0;
-            forEachWord(parts[me], [&](std::string_view /*word*/) { ++count; });
-            counts[me] = count;
-        });
-        support::onThreads(helpers, [&](unsigned me) {
+    const std::size_t threads = std::size_t{helpers} + 1;
+    std::vector<std::size_t> counts(threads);
+    std::vector<std::string_view> parts;
+    bool counting = false;
+    bool endedEarly = false;
+    support::inSteps(
+        helpers,
+        [&]() -> std::size_t {
+            if (counting) {
+                counting = false;
+                return threads; // the parts' words added
+            }
+            for (const std::size_t count : counts) {
+                from += static_cast<int>(std::min(count, static_cast<std::size_t>(n - from)));
+            }
+            std::fill(counts.begin(), counts.end(), 0);
+            if (from == n) {
+                return 0;
+            }
+            const std::string_view stretch = input.wholeWords(windowBytes);
+            if (stretch.empty()) {
+                endedEarly = true;
+                return 0;
+            }
+            parts = partsOf(stretch, threads);
+            counting = true;
+            return threads;
+        },
+        [&](std::size_t part) {
+            if (counting) {
+                std::size_t count = 0;
+                forEachWord(parts[part], [&](std::string_view /*word*/) { ++count; });
+                counts[part] = count;
+                return;
+            }
             // The positions of this part's words, of which those past the
             // nth are left out.
             auto at = static_cast<std::size_t>(from);
-            for (unsigned before = 0; before < me; ++before) {
+            for (std::size_t before = 0; before < part; ++before) {
                 at += counts[before];
             }
-            Users<Hash>& mine = me == 0 ? users : others[me - 1];
+            Users<Hash>& mine = part == 0 ? users : others[part - 1];
             const auto end = static_cast<std::size_t>(n);
-            forEachWord(parts[me], [&](std::string_view word) {
+            forEachWord(parts[part], [&](std::string_view word) {
                 if (at < end) {
                     mine.add(word, static_cast<LastPosition::Tag>(at));
                     ++at;
                 }
             });
         });
-        for (const std::size_t count : counts) {
-            from += static_cast<int>(std::min(count, static_cast<std::size_t>(n - from)));
-        }
+    if (endedEarly) {
+        addWords(input, users, from, n); // its refusal
     }
     for (Users<Hash>& other : others) {
         users.absorb(std::move(other));
     }
 }
 
-// The distinct words of `users` written latest first, the pieces taken on
-// up to `helpersAtMost` helper threads.
 template <class Hash>
 void writeFromPieces(support::Output& output, Users<Hash>& users, int n, unsigned helpersAtMost)
 {

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -296,6 +297,7 @@ class Input {
     std::string_view wholeWords(std::size_t bytes)
     {
         marks_.starts = 0; // the marked words are dropped
+        makeRoomFor(bytes);
         while (static_cast<std::size_t>(end_ - next_) < bytes && fill()) {
         }
         auto length = std::min(bytes, static_cast<std::size_t>(end_ - next_));
@@ -565,6 +567,21 @@ class Input {
             ++at;
         }
         return at;
+    }
+
+    // Storage for `bytes` unread bytes and a chunk more, made at once: each
+    // doubling on the way would copy the bytes and clear fresh pages
+    // (about 4 ms of a 30 ms run, for 2 MB stretches).
+    void makeRoomFor(std::size_t bytes)
+    {
+        if (fd_ < 0 || storage_.size() >= bytes + chunkSize_) {
+            return;
+        }
+        std::vector<char> larger(bytes + chunkSize_);
+        std::copy(next_, end_, larger.data());
+        end_ = larger.data() + (end_ - next_);
+        next_ = larger.data();
+        storage_ = std::move(larger);
     }
 
     // Reads more input after the unread bytes, keeping those (they may move

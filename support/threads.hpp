@@ -12,8 +12,11 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -79,6 +82,116 @@ void onThreads(unsigned helpers, Work work, Start start = {})
         if (failed) {
             std::rethrow_exception(failed);
         }
+    }
+}
+
+// Runs steps one after another, each a few tasks shared out among this
+// thread and `helpers` helper threads started once for all the steps (a
+// start costs tens of microseconds, and a late one holds up its step):
+// `nextStep()`, on this thread, says how many tasks the next step has (at
+// most mostStepTasks; 0: no more steps), once every task of the step before
+// has run; `task(index)` runs each of them once, on whichever thread takes
+// it. A thread that could not start takes none, so no step waits for it.
+// The first failure of a task ends the steps and comes out here, as does
+// one of nextStep().
+inline constexpr std::size_t mostStepTasks = 0xFFFF;
+
+template <class NextStep, class Task, class Start = StartThread>
+void inSteps(unsigned helpers, NextStep nextStep, Task task, Start start = {})
+{
+    // ticket: the step's number, its tasks and the next one to take, 16
+    // bits each of the last two, so that a thread takes a task only of the
+    // step it saw; `left`: the step's tasks not yet run.
+    constexpr std::uint64_t over = ~std::uint64_t{0};
+    constexpr unsigned indexBits = 16;
+    constexpr std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+    std::atomic<std::uint64_t> ticket = 0;
+    std::atomic<std::size_t> left = 0;
+    std::mutex failed;
+    std::exception_ptr firstFailure;
+    // Takes and runs the tasks of the step the ticket names, until none is
+    // left to take; false once the steps are over.
+    const auto takeTasks = [&] {
+        for (std::uint64_t seen = ticket.load(std::memory_order_acquire);;) {
+            if (seen == over) {
+                return false;
+            }
+            const std::uint64_t next = seen & indexMask;
+            if (next == ((seen >> indexBits) & indexMask)) {
+                return true;
+            }
+            if (!ticket.compare_exchange_weak(seen, seen + 1, std::memory_order_acq_rel)) {
+                continue;
+            }
+            try {
+                task(static_cast<std::size_t>(next));
+            } catch (...) {
+                const std::scoped_lock lock(failed);
+                if (!firstFailure) {
+                    firstFailure = std::current_exception();
+                }
+            }
+            if (left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                left.notify_one();
+            }
+            seen = ticket.load(std::memory_order_acquire);
+        }
+    };
+    onThreads(
+        helpers,
+        [&](unsigned me) {
+            if (me != 0) {
+                while (takeTasks()) {
+                    // Every task taken: until the ticket names another step,
+                    // or the end.
+                    const std::uint64_t now = ticket.load(std::memory_order_acquire);
+                    if (now != over && (now & indexMask) == ((now >> indexBits) & indexMask)) {
+                        ticket.wait(now, std::memory_order_acquire);
+                    }
+                }
+                return;
+            }
+            // The end made known however this thread leaves, so that no helper
+            // waits for a step that never comes.
+            class EndOfSteps {
+              public:
+                explicit EndOfSteps(std::atomic<std::uint64_t>& shared) : shared_(shared)
+                {
+                }
+                EndOfSteps(const EndOfSteps&) = delete;
+                EndOfSteps& operator=(const EndOfSteps&) = delete;
+                ~EndOfSteps()
+                {
+                    shared_.store(over, std::memory_order_release);
+                    shared_.notify_all();
+                }
+
+              private:
+                std::atomic<std::uint64_t>& shared_;
+            };
+            const EndOfSteps end(ticket);
+            for (std::uint64_t step = 1;; step = (step + 1) & 0x7FFF'FFFFU) {
+                const std::size_t tasks = std::min<std::size_t>(nextStep(), mostStepTasks);
+                if (tasks == 0) {
+                    return;
+                }
+                left.store(tasks, std::memory_order_relaxed);
+                ticket.store((step << (2 * indexBits)) | (std::uint64_t{tasks} << indexBits),
+                             std::memory_order_release);
+                ticket.notify_all();
+                takeTasks();
+                for (std::size_t now = left.load(std::memory_order_acquire); now != 0;
+                     now = left.load(std::memory_order_acquire)) {
+                    left.wait(now, std::memory_order_acquire);
+                }
+                if (const std::scoped_lock lock(failed); firstFailure) {
+                    return;
+                }
+            }
+        },
+        start);
+    if (firstFailure) {
+        std::rethrow_exception(firstFailure);
     }
 }
 
