@@ -9,6 +9,12 @@
 // run on this thread, so a failure to start costs time, never the result.
 // Threads are std::jthread, joined however this function is left, so no
 // joinable thread ever meets its destructor (which would end the program).
+//
+// Steps (inSteps): the same threads, started once, run step after step of
+// a few tasks each, a ticket naming the step and its next task to take:
+//
+//     this thread:  nextStep() ─► ticket = step, tasks ─► take tasks ─► wait for all run ─► ...
+//     every thread: take the ticket's next task (compare and swap), run it, until none is left
 #pragma once
 
 #include <algorithm>

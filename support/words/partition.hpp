@@ -42,6 +42,9 @@
 // Where the pieces go back together (PieceRelease::together), their blocks
 // are cut from a few regions (detail/blocks.hpp), given back in a few calls.
 //
+// Partitions filled apart, each on a thread of its own, join by absorb():
+// each piece's blocks taken over, after its own, with no record copied.
+//
 // A table larger than a core's own cache is probed in batches, each slot
 // fetched into the cache as soon as its record's hash is known.
 //

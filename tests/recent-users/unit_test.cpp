@@ -3,7 +3,9 @@
 // spread into pieces, the pieces on one thread and on several, from a pipe, whose size cannot be
 // known, with repeats of recent words that the front table takes in, with more words than one band
 // of positions holds, and with words that share one hash value; the one table on the same inputs;
-// and which way a count and size of input take, on each side of each limit.
+// and which way a count and size of input take, on each side of each limit;
+// the words read into the pieces on several threads, in stretches of every
+// size, with the count ending them anywhere.
 
 #include "recent-users.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
