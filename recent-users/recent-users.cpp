@@ -37,13 +37,14 @@ constexpr support::About about = {
     .exampleOutput = "\ny\nz\nx\n",
 };
 
-// A word's tag in the pieces: where it stood, the later position kept, so
-// that each distinct word comes out of the pieces with its last one.
+// A word's tag in the pieces: where it stood, the larger position kept, so
+// that each distinct word comes out of the pieces with its last one, in
+// whatever order the stretches of input read on several threads join.
 struct LastPosition {
     using Tag = support::PositionedWords::Position;
     static void combine(Tag& first, const Tag& later)
     {
-        first = later;
+        first = std::max(first, later);
     }
 };
 
@@ -77,6 +78,12 @@ constexpr std::size_t longWordBytes = 64;
 // taking that many does; words that mostly repeat leave few records.
 constexpr unsigned mostHelpers = 7;
 constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
+// Reading into the pieces on several threads, where standard input is a
+// file (a pipe's reader would wait for a whole stretch that may never
+// come): one helper for each readingBytesPerHelper bytes still to read, up
+// to mostHelpers, the input taken in stretches of readingWindowBytes.
+constexpr std::size_t readingBytesPerHelper = std::size_t{1} << 18U;
+constexpr std::size_t readingWindowBytes = std::size_t{1} << 21U;
 
 // Words of up to 16 bytes in a table like that of the short words, its
 // slots wider, where they average at most midShortWordBytes bytes with
@@ -144,8 +151,122 @@ void addWords(support::Input& input, Users<Hash>& users, int from, int n)
     }
 }
 
-// The distinct words of `users` written latest first, the pieces taken on
-// up to `helpersAtMost` helper threads.
+// The helper threads that read into the pieces, at most `helpersAtMost`:
+// none from a pipe.
+inline unsigned readingHelpers(const support::Input& input, unsigned helpersAtMost)
+{
+    const std::optional<std::size_t> bytes = input.bytesLeftAtMost();
+    return bytes ? support::helpersHere(*bytes / readingBytesPerHelper, helpersAtMost) : 0;
+}
+
+// The words of `stretch` (whole words, whitespace around them) in order.
+template <class Visit>
+void forEachWord(std::string_view stretch, Visit visit)
+{
+    support::Input words(stretch);
+    for (std::string_view word = words.wordOrEmpty(); !word.empty(); word = words.wordOrEmpty()) {
+        visit(word);
+    }
+}
+
+// `stretch` cut at word ends into `parts` parts of about equal size (some
+// empty where it holds few words).
+std::vector<std::string_view> partsOf(std::string_view stretch, std::size_t parts)
+{
+    std::vector<std::string_view> cut;
+    std::size_t begin = 0;
+    for (std::size_t part = 1; part <= parts; ++part) {
+        std::size_t end = std::max(begin, stretch.size() * part / parts);
+        while (end < stretch.size() && !support::isSpace(stretch[end])) {
+            ++end;
+        }
+        cut.push_back(stretch.substr(begin, end - begin));
+        begin = end;
+    }
+    return cut;
+}
+
+// addWords on this thread and `helpers` more: the input taken in stretches
+// of whole words, of windowBytes or so, each cut into a part for each
+// thread; the parts' words counted, and then, their positions known from
+// the counts of the parts before, each part's added to a partition of its
+// own (the first part's to `users`), which `users` takes in at the end
+// (the tags then combine out of input order, which the larger position
+// does not mind). The threads are started once for all the stretches
+// (support::inSteps). Reading the words into the pieces was half of the
+// whole run on one thread (recent-mix at 10^6).
+template <class Hash>
+void addWordsOnThreads(support::Input& input, Users<Hash>& users, unsigned pieceBits,
+                       const Hash& hash, int from, int n, unsigned helpers,
+                       std::size_t windowBytes = readingWindowBytes)
+{
+    if (helpers == 0) {
+        addWords(input, users, from, n);
+        return;
+    }
+    std::vector<Users<Hash>> others;
+    others.reserve(helpers);
+    for (unsigned helper = 0; helper < helpers; ++helper) {
+        others.push_back(piecesOf(pieceBits, hash));
+    }
+    const std::size_t threads = std::size_t{helpers} + 1;
+    std::vector<std::size_t> counts(threads);
+    std::vector<std::string_view> parts;
+    bool counting = false;
+    bool endedEarly = false;
+    support::inSteps(
+        helpers,
+        [&]() -> std::size_t {
+            if (counting) {
+                counting = false;
+                return threads; // the parts' words added
+            }
+            for (const std::size_t count : counts) {
+                from += static_cast<int>(std::min(count, static_cast<std::size_t>(n - from)));
+            }
+            std::fill(counts.begin(), counts.end(), 0);
+            if (from == n) {
+                return 0;
+            }
+            const std::string_view stretch = input.wholeWords(windowBytes);
+            if (stretch.empty()) {
+                endedEarly = true;
+                return 0;
+            }
+            parts = partsOf(stretch, threads);
+            counting = true;
+            return threads;
+        },
+        [&](std::size_t part) {
+            if (counting) {
+                std::size_t count = 0;
+                forEachWord(parts[part], [&](std::string_view /*word*/) { ++count; });
+                counts[part] = count;
+                return;
+            }
+            // The positions of this part's words, of which those past the
+            // nth are left out.
+            auto at = static_cast<std::size_t>(from);
+            for (std::size_t before = 0; before < part; ++before) {
+                at += counts[before];
+            }
+            Users<Hash>& mine = part == 0 ? users : others[part - 1];
+            const auto end = static_cast<std::size_t>(n);
+            forEachWord(parts[part], [&](std::string_view word) {
+                if (at < end) {
+                    mine.add(word, static_cast<LastPosition::Tag>(at));
+                    ++at;
+                }
+            });
+        });
+    if (endedEarly) {
+        addWords(input, users, from, n); // its refusal
+    }
+    for (Users<Hash>& other : others) {
+        users.absorb(std::move(other));
+    }
+}
+
 template <class Hash>
 void writeFromPieces(support::Output& output, Users<Hash>& users, int n, unsigned helpersAtMost)
 {
@@ -183,8 +304,9 @@ void inPieces(support::Input& input, support::Output& output, int n, const Hash&
     // piece by piece in the cache. It grows as the words arrive, so a count
     // that the input does not back up costs nothing before the input runs
     // out.
-    Users<Hash> users = piecesOf(Users<Hash>::pieceBitsFor(input.bytesLeftAtMost()), hash);
-    addWords(input, users, 0, n);
+    const unsigned pieceBits = Users<Hash>::pieceBitsFor(input.bytesLeftAtMost());
+    Users<Hash> users = piecesOf(pieceBits, hash);
+    addWordsOnThreads(input, users, pieceBits, hash, 0, n, readingHelpers(input, helpersAtMost));
     writeFromPieces(output, users, n, helpersAtMost);
 }
 
@@ -214,7 +336,8 @@ void inShortTable(support::Input& input, support::Output& output, int n, const H
             users.add(*user, static_cast<LastPosition::Tag>(from));
             ++from;
         }
-        addWords(input, users, from, n);
+        addWordsOnThreads(input, users, pieceBits, hash, from, n,
+                          readingHelpers(input, helpersAtMost));
         writeFromPieces(output, users, n, helpersAtMost);
     };
     for (int i = 0; i < n; ++i) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -288,6 +289,30 @@ class Input {
         }
     }
 
+    // The bytes not yet taken, at least `bytes` of them where the input
+    // holds that many, and on to the end of the word they stop in, so that
+    // no word is split between them and what follows; all of them taken
+    // (empty only at the end of input). For a reader that splits the
+    // stretch among threads. Valid until the next call to the reader.
+    std::string_view wholeWords(std::size_t bytes)
+    {
+        marks_.starts = 0; // the marked words are dropped
+        makeRoomFor(bytes);
+        while (static_cast<std::size_t>(end_ - next_) < bytes && fill()) {
+        }
+        auto length = std::min(bytes, static_cast<std::size_t>(end_ - next_));
+        for (;;) {
+            // fill() keeps the bytes from next_ on, though it may move them.
+            length = static_cast<std::size_t>(tokenEnd(next_ + length) - next_);
+            if (next_ + length != end_ || !fill()) {
+                break;
+            }
+        }
+        const std::string_view words(next_, length);
+        next_ += length;
+        return words;
+    }
+
     // At most how many more bytes there are to read: those read and not yet
     // taken, and, when standard input is a regular file, what is left of it;
     // nothing when that cannot be known (a pipe, a terminal). It lets a
@@ -542,6 +567,21 @@ class Input {
             ++at;
         }
         return at;
+    }
+
+    // Storage for `bytes` unread bytes and a chunk more, made at once: each
+    // doubling on the way would copy the bytes and clear fresh pages
+    // (about 4 ms of a 30 ms run, for 2 MB stretches).
+    void makeRoomFor(std::size_t bytes)
+    {
+        if (fd_ < 0 || storage_.size() >= bytes + chunkSize_) {
+            return;
+        }
+        std::vector<char> larger(bytes + chunkSize_);
+        std::copy(next_, end_, larger.data());
+        end_ = larger.data() + (end_ - next_);
+        next_ = larger.data();
+        storage_ = std::move(larger);
     }
 
     // Reads more input after the unread bytes, keeping those (they may move

@@ -16,9 +16,14 @@
 // more each, and where another thread gives memory back to the system
 // (pages_ahead.hpp) they wait for it: the system maps and unmaps a
 // thread's stack.
+//
+// inSteps: steps of a few tasks each, one after another, on HelperThreads
+// started once for all of them; each task is taken by whichever thread is
+// free, so that no step waits for a thread that is slow to wake.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -251,5 +256,31 @@ class BasicHelperThreads {
 };
 
 using HelperThreads = BasicHelperThreads<>;
+
+// Runs steps one after another, each a few tasks shared out among this
+// thread and up to `helpers` helper threads started once for all the steps
+// (BasicHelperThreads; a start costs tens of microseconds, and a late one
+// holds up its step): `nextStep()`, on this thread, says how many tasks the
+// next step has (0: no more steps), once every task of the step before has
+// run; `task(index)` runs each of them once, on whichever thread takes it
+// next. A thread that could not start takes none, since this thread takes
+// what is left. The first failure of a task ends the steps once its step
+// is over and comes out here, as does one of nextStep().
+template <class NextStep, class Task, class Start = StartThread>
+void inSteps(unsigned helpers, NextStep nextStep, Task task, Start start = {})
+{
+    BasicHelperThreads<Start> threads(helpers, start);
+    for (std::size_t tasks = nextStep(); tasks != 0; tasks = nextStep()) {
+        std::atomic<std::size_t> next = 0;
+        // No helper woken for a step that has no task left for it.
+        const auto wanted = static_cast<unsigned>(std::min<std::size_t>(helpers, tasks - 1));
+        threads.run(wanted, [&](unsigned /*me*/) {
+            for (std::size_t at = next.fetch_add(1, std::memory_order_relaxed); at < tasks;
+                 at = next.fetch_add(1, std::memory_order_relaxed)) {
+                task(at);
+            }
+        });
+    }
+}
 
 } // namespace support

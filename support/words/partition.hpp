@@ -42,6 +42,9 @@
 // Where the pieces go back together (PieceRelease::together), their blocks
 // are cut from a few regions (detail/blocks.hpp), given back in a few calls.
 //
+// Partitions filled apart, each on a thread of its own, join by absorb():
+// each piece's blocks taken over, after its own, with no record copied.
+//
 // A table larger than a core's own cache is probed in batches, each slot
 // fetched into the cache as soon as its record's hash is known.
 //
@@ -119,9 +122,11 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -381,6 +386,38 @@ class BasicWordPartition {
         }
         regions_ = detail::BlockRegions(); // every block cut from them goes back
         records_ = 0;
+    }
+
+    // Takes in the records of `later`, a partition of as many pieces by
+    // hash, with the same hash: each piece's after this one's, as if they
+    // were added after them, so that the tags of a word combine with
+    // those of this one first (the words of several stretches of input,
+    // each read into a partition of its own on a thread of its own). Words
+    // may still be added; `later` is left empty.
+    void absorb(BasicWordPartition&& later)
+    {
+        if (later.pieces_.size() != pieces_.size() || !prefixPiece_.empty() || sampling_ ||
+            !later.prefixPiece_.empty() || later.sampling_) {
+            throw std::logic_error("only partitions of as many pieces by hash join");
+        }
+        for (std::size_t at = 0; at < pieces_.size(); ++at) {
+            Piece& piece = pieces_[at];
+            Piece& more = later.pieces_[at];
+            if (more.records > mostRecords - piece.records) {
+                throw BadInput("more than " + std::to_string(mostRecords) +
+                               " words in one part of the input");
+            }
+            piece.blocks.append(std::move(more.blocks));
+            piece.records += more.records;
+            more = Piece{};
+        }
+        regions_.adopt(std::move(later.regions_));
+        records_ += std::exchange(later.records_, 0);
+        later.clearFront();
+        // A repeat of a word in a front slot would combine its tag into
+        // a record before those taken in: the next one gets a record of
+        // its own, after them.
+        clearFront();
     }
 
   private:

@@ -3,7 +3,9 @@
 // spread into pieces, the pieces on one thread and on several, from a pipe, whose size cannot be
 // known, with repeats of recent words that the front table takes in, with more words than one band
 // of positions holds, and with words that share one hash value; the one table on the same inputs;
-// and which way a count and size of input take, on each side of each limit.
+// and which way a count and size of input take, on each side of each limit;
+// the words read into the pieces on several threads, in stretches of every
+// size, with the count ending them anywhere.
 
 #include "recent-users.cpp" // NOLINT(bugprone-suspicious-include): the tests run the program's own code
 
@@ -23,6 +25,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -430,6 +433,102 @@ TEST(RecentUsers, FromAPipeOfUnknownSize)
     const support::Outcome outcome = testfd::runFromPipe(inPiecesWith<support::WordHash>, input);
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
     EXPECT_EQ(outcome.output, answerWithAMap(words));
+}
+
+// The pieces read on `helpers` helper threads in stretches of `window`
+// bytes, then taken on as many.
+template <unsigned helpers, std::size_t window>
+void readOnThreads(support::Input& input, support::Output& output)
+{
+    const int n = input.count("the word count n", 0);
+    const unsigned pieceBits = Users<support::WordHash>::pieceBitsFor(input.bytesLeftAtMost());
+    Users<support::WordHash> users = piecesOf(pieceBits, support::WordHash());
+    addWordsOnThreads(input, users, pieceBits, support::WordHash(), 0, n, helpers, window);
+    writeFromPieces(output, users, n, helpers);
+}
+
+// `words` written after a count of `n`, which may be fewer or more.
+std::string inputCounting(int n, const std::vector<std::string>& words)
+{
+    std::string text = inputOf(words);
+    return std::to_string(n) + text.substr(text.find('\n'));
+}
+
+TEST(RecentUsers, ReadOnThreadsInStretches)
+{
+    // Stretches shorter than a word, parts of them empty, one stretch for
+    // all; repeats of recent words, which a later stretch's thread may add
+    // before an earlier one's, and its partition join first.
+    const std::vector<std::string> words = randomWords(40'000, 17, true);
+    const std::string input = inputOf(words);
+    for (const support::Program way :
+         {readOnThreads<1, 8>, readOnThreads<3, 8>, readOnThreads<3, 1000>,
+          readOnThreads<mostHelpers, 4096>, readOnThreads<3, std::size_t{1} << 20U>}) {
+        const support::Outcome outcome = support::runInMemory(way, input);
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithAMap(words));
+    }
+    // From a file read in chunks shorter than a stretch and longer, so
+    // that a stretch ends in the bytes read or past them.
+    for (const std::size_t chunk : {std::size_t{100}, std::size_t{5000}}) {
+        const testfd::TemporaryFile file(input);
+        support::Input reader(file.fd(), chunk);
+        const support::Outcome outcome = support::runInMemory(readOnThreads<3, 1000>, reader);
+        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+        EXPECT_EQ(outcome.output, answerWithAMap(words)) << chunk;
+    }
+}
+
+TEST(RecentUsers, ReadOnThreadsTheCountEndsTheWords)
+{
+    // The nth word in the first part of a stretch, in a middle one and in
+    // the last, and the last word of the input; the words after it left
+    // out, though read and counted. A count beyond the words: the refusal
+    // of the plain way.
+    const std::vector<std::string> words = randomWords(3'000, 19, true);
+    const int all = static_cast<int>(words.size());
+    for (const int n : {1, 10, 55, all / 2, all - 1, all}) {
+        const std::vector<std::string> taken(words.begin(), words.begin() + n);
+        for (const support::Program way : {readOnThreads<3, 200>, readOnThreads<3, 1 << 16>}) {
+            const support::Outcome outcome = support::runInMemory(way, inputCounting(n, words));
+            ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+            EXPECT_EQ(outcome.output, answerWithAMap(taken)) << n;
+        }
+    }
+    const support::Outcome plain =
+        support::runInMemory(inPiecesOn<0>, inputCounting(all + 1, words));
+    ASSERT_TRUE(plain.refusal);
+    for (const support::Program way : {readOnThreads<3, 200>, readOnThreads<3, 1 << 16>}) {
+        const support::Outcome outcome = support::runInMemory(way, inputCounting(all + 1, words));
+        EXPECT_EQ(outcome.refusal, plain.refusal);
+        EXPECT_EQ(outcome.output, "");
+    }
+}
+
+TEST(RecentUsers, ReadingHelpersOnEachSideOfTheirShare)
+{
+    // No helper below one share of the input, and from a pipe; one from a
+    // share on, where the machine has a core for it.
+    const unsigned one = support::helpersHere(1, 1);
+    struct Case {
+        std::size_t bytes;
+        unsigned helpers;
+    };
+    for (const Case c : {Case{readingBytesPerHelper - 1, 0}, Case{readingBytesPerHelper, one}}) {
+        const std::string bytes(c.bytes, ' ');
+        const support::Input input{std::string_view(bytes)};
+        EXPECT_EQ(readingHelpers(input, mostHelpers), c.helpers) << c.bytes;
+        EXPECT_EQ(readingHelpers(input, 0), 0U) << c.bytes;
+    }
+    const std::string bytes(2 * readingBytesPerHelper, ' ');
+    testfd::Pipe pipe;
+    const std::jthread writer([&] {
+        testfd::writeAll(pipe.writeEnd(), bytes);
+        pipe.closeWriteEnd();
+    });
+    const support::Input input(pipe.readEnd());
+    EXPECT_EQ(readingHelpers(input, mostHelpers), 0U);
+    testfd::readAll(pipe.readEnd());
 }
 
 } // namespace

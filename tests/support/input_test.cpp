@@ -376,6 +376,34 @@ TEST(InputWord, TokensLongerThanTheChunkComeWhole)
     }
 }
 
+TEST(InputWholeWords, StretchesEndAtWordEndsAndJoinIntoTheInput)
+{
+    // Stretches asked for of one byte to more than the input, after a word
+    // taken the usual way: each at least as long as asked where the input
+    // holds that much, each followed by whitespace or the end, a word
+    // longer than a chunk whole in one of them; then nothing is left.
+    const std::string text = "one two  three\nfour " + std::string(300, 'x') + " five\t\tsix";
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (const std::size_t bytes : {1U, 2U, 3U, 4U, 5U, 7U, 64U, 1000U}) {
+            withReader(source, text, [&](support::Input& input) {
+                EXPECT_EQ(input.word("word", 1), "one");
+                std::string joined = "one";
+                for (std::string_view stretch = input.wholeWords(bytes); !stretch.empty();
+                     stretch = input.wholeWords(bytes)) {
+                    joined += stretch;
+                    if (joined.size() < text.size()) {
+                        EXPECT_GE(stretch.size(), bytes) << joined;
+                        EXPECT_TRUE(support::isSpace(text[joined.size()])) << joined;
+                    }
+                }
+                EXPECT_EQ(joined, text) << bytes;
+                EXPECT_EQ(input.wordOrEmpty(), "");
+            });
+        }
+    }
+}
+
 TEST(InputRestOfLine, LineEndsCarriageReturnsAndTheLastLine)
 {
     const std::string_view bytes = "3 Latin\r\n"

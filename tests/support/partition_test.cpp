@@ -15,8 +15,10 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -277,6 +279,39 @@ TEST(WordPartition, TagsCombineInTheOrderTheyWereAdded)
     const OrderedTags expected = addInOrder(turns, {"ab", "ab", "ba", "ab", "ba", "ba", "ab"});
     EXPECT_EQ(expected, (OrderedTags{{"ab", {6, 4}}, {"ba", {5, 3}}}));
     EXPECT_EQ(takenInOrder(turns), expected);
+}
+
+TEST(WordPartition, AbsorbedRecordsComeAfterItsOwn)
+{
+    // The words in three stretches, each added to a partition of its own
+    // (the last with its blocks cut from regions), the later two then
+    // taken in by the first in order, and more words added after them: as
+    // if all had been added to one, the latest position winning.
+    for (const unsigned bits : {0U, 3U}) {
+        const auto added = wordsOf(randomWords(3 * Partition::sampleRecords, 6, "", bits + 31));
+        Ordered<support::WordHash> whole(bits, support::WordHash(bits));
+        const OrderedTags expected = addInOrder(whole, added);
+        std::vector<Ordered<support::WordHash>> parts;
+        for (const auto release :
+             {support::PieceRelease::eachPiece, support::PieceRelease::eachPiece,
+              support::PieceRelease::together}) {
+            parts.emplace_back(bits, support::PieceOrder::byHash, support::WordHash(bits), release);
+        }
+        const std::size_t quarter = added.size() / 4;
+        const std::array<std::size_t, 4> ends = {quarter, 2 * quarter, 3 * quarter, added.size()};
+        for (std::uint32_t at = 0; at < ends[2]; ++at) {
+            parts[at < ends[0] ? 0 : at < ends[1] ? 1 : 2].add(added[at], {at, 1});
+        }
+        parts[0].absorb(std::move(parts[1]));
+        parts[0].absorb(std::move(parts[2]));
+        for (auto at = static_cast<std::uint32_t>(ends[2]); at < ends[3]; ++at) {
+            parts[0].add(added[at], {at, 1});
+        }
+        EXPECT_EQ(takenInOrder(parts[0]), expected) << bits << " piece bits";
+    }
+    Ordered<support::WordHash> three(3);
+    Ordered<support::WordHash> two(2);
+    EXPECT_THROW(three.absorb(std::move(two)), std::logic_error);
 }
 
 TEST(WordPartition, TakenItIsEmptyAndTakesWordsAgain)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -165,6 +166,72 @@ TEST(HelperThreads, DoesThePartsOfThreadsThatCannotStart)
         check(FailingStart<NoThreads>{works});
         check(FailingStart<std::bad_alloc>{works});
         check(FailingStart<Refused>{works});
+    }
+}
+
+// Steps of 1 to 9 tasks and of none, among no helper, two and five, and
+// with threads that cannot start: each task of a step runs once, and the
+// next step begins only once every task of the one before has run.
+TEST(InSteps, EveryTaskOnceAndEachStepAfterTheOneBefore)
+{
+    const std::vector<std::size_t> steps = {3, 1, 9, 2, 0, 4};
+    const auto check = [&](unsigned helpers, auto start) {
+        std::vector<std::atomic<int>> runs(steps.size() * 10);
+        std::size_t step = 0;
+        support::inSteps(
+            helpers,
+            [&]() -> std::size_t {
+                if (step > 0) {
+                    for (std::size_t task = 0; task < 10; ++task) {
+                        EXPECT_EQ(runs[(step - 1) * 10 + task], task < steps[step - 1] ? 1 : 0)
+                            << "step " << step - 1 << " task " << task;
+                    }
+                }
+                return steps[step++];
+            },
+            [&](std::size_t task) {
+                ASSERT_LT(task, steps[step - 1]);
+                ++runs[(step - 1) * 10 + task];
+            },
+            start);
+        EXPECT_EQ(step, 5U); // the step of no tasks ends them
+    };
+    for (const unsigned helpers : {0U, 2U, 5U}) {
+        SCOPED_TRACE(helpers);
+        check(helpers, support::StartThread());
+    }
+    for (const unsigned works : {0U, 2U}) {
+        SCOPED_TRACE(works);
+        check(4, FailingStart<NoThreads>{works});
+    }
+}
+
+// A failing task ends the steps after its own and comes out; so does a
+// failure of the next step's count; no helper is left waiting.
+TEST(InSteps, AFailureEndsTheSteps)
+{
+    for (const unsigned helpers : {0U, 3U}) {
+        std::size_t steps = 0;
+        EXPECT_THROW(support::inSteps(
+                         helpers, [&]() -> std::size_t { return ++steps <= 5 ? 4 : 0; },
+                         [&](std::size_t task) {
+                             if (steps == 2 && task == 1) {
+                                 throw Refused();
+                             }
+                         }),
+                     Refused);
+        EXPECT_EQ(steps, 2U) << helpers;
+        EXPECT_THROW(support::inSteps(
+                         helpers,
+                         [&]() -> std::size_t {
+                             if (steps == 4) {
+                                 throw std::bad_alloc();
+                             }
+                             return ++steps;
+                         },
+                         [](std::size_t /*task*/) {}),
+                     std::bad_alloc);
+        EXPECT_EQ(steps, 4U) << helpers;
     }
 }
 

@@ -209,6 +209,17 @@ class BlockList {
         blocks_.back().giveBack(bytes);
     }
 
+    // The blocks of `later` after this list's, which goes on in the last
+    // of them; `later` is left empty. Each block goes back to the system,
+    // or not, as it would have in `later`.
+    void append(BlockList&& later)
+    {
+        for (Block& block : later.blocks_) {
+            blocks_.push_back(std::move(block));
+        }
+        later.blocks_.clear();
+    }
+
     // The blocks, in the order they were filled.
     [[nodiscard]] const std::vector<Block>& blocks() const
     {
@@ -271,6 +282,16 @@ class BlockRegions {
         char* const at = next_;
         next_ += bytes;
         return at;
+    }
+
+    // The regions of `other` given back with these, the blocks cut from
+    // them still in use; blocks are still cut from these.
+    void adopt(BlockRegions&& other)
+    {
+        for (Block& region : other.regions_) {
+            regions_.push_back(std::move(region));
+        }
+        other = BlockRegions();
     }
 
     // The end of the region the last block was cut from (null before
