@@ -76,7 +76,7 @@ constexpr std::size_t longWordBytes = 64;
 // The pieces' helper threads: at most mostHelpers, and one for each
 // recordsPerHelper records held, since a thread's start costs about what
 // taking that many does; words that mostly repeat leave few records.
-constexpr unsigned mostHelpers = 7;
+constexpr unsigned mostHelpers = support::mostHelperThreads;
 constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 // Reading into the pieces on several threads, where standard input is a
 // file (a pipe's reader would wait for a whole stretch that may never

@@ -35,6 +35,12 @@
 
 namespace support {
 
+// The most helper threads any one piece of work starts beside the thread
+// that asks, the one maximum every parallel call of the library shares:
+// past eight threads in all, the words' passes are bound by memory, not by
+// cores (bench/run's word shapes at 10^7 items).
+inline constexpr unsigned mostHelperThreads = 7;
+
 // Helper threads worth starting beside this one for work that `wanted` of
 // them could share, on a machine of `cores` cores (0 when it cannot tell):
 // at most one for each core but this thread's, and at most `most`.

@@ -75,7 +75,7 @@ class OrderedWords {
     static constexpr std::size_t longestKeyed = 15;
     static constexpr std::size_t smallGroup = 64;
     static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
-    static constexpr std::size_t mostHelpers = 7;
+    static constexpr std::size_t mostHelpers = mostHelperThreads;
     // keysPerRunningThread: a helper already running (woken, not
     // started) for every 2^14 keys; spreadOnThreads: the least keys that
     // takeFrom on threads moves there rather than here.

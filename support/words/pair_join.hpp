@@ -88,7 +88,7 @@ class BasicPairJoin {
     // the first words of a piece of pairs of short words, where a table
     // of 128 kB doubled twice in most pieces and took step 1 a fifth
     // longer at 10^7 pairs. (bench/micro/pair_join.cpp: join/*)
-    static constexpr unsigned mostHelpers = 7;
+    static constexpr unsigned mostHelpers = mostHelperThreads;
     static constexpr std::size_t firstSlots = std::size_t{1} << 16U;
     // frontSlots: the recent pairs kept to take back repeats, 32 kB;
     // smallFrontSlots: those of one piece, which a short input (a test's,

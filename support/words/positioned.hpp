@@ -141,7 +141,7 @@ class PositionedWords {
     // a thread's start and its fresh direct array cost about what putting
     // a few bands in order does.
     static constexpr std::size_t bandsPerHelper = 16;
-    static constexpr unsigned mostHelpers = 7;
+    static constexpr unsigned mostHelpers = mostHelperThreads;
 
     // The bands between the threads: which is the next to put in order,
     // which is the next to write, and a text for each of the next few,

@@ -143,7 +143,7 @@ class BasicWordSorter {
     static constexpr std::size_t smallGroup = 48;
     static constexpr std::size_t lowBytesGroup = std::size_t{1} << 16U;
     static constexpr std::size_t wordsPerThread = std::size_t{1} << 17U;
-    static constexpr std::size_t mostHelpers = 7;
+    static constexpr std::size_t mostHelpers = mostHelperThreads;
     static constexpr std::size_t ahead = 16;
 
     static_assert(smallGroup >= 2 && smallGroup < lowBytesGroup,
