@@ -74,14 +74,16 @@ void run(support::Input& input, support::Output& output)
     std::string maxname = "NINCS";
     int min = 100000;
     std::string minname = "NINCS";
-    // The names come in no particular order. Walked in ascending order, a
-    // count would replace max only when strictly larger, so maxname is the
-    // name of the largest count and, where names tie on it, the first of
-    // them in byte-wise order; likewise minname. Breaking ties by comparing
-    // the names gives the same in any order. Once max is above 0 (min below
-    // 100000) its name is a real one, so a count of 0 or less never becomes
-    // max, nor one of 100000 or more min. The names are copied, since their
-    // views last only while each is handed on.
+    // The names come in no particular order. Walked in ascending order, as
+    // the plain form walks its map, a count replaces max only when strictly
+    // larger, so maxname is the name of the largest count and, where names
+    // tie on it, the first of them in byte-wise order; likewise minname.
+    // Breaking ties by comparing the names gives the same in any order. A
+    // tie is broken only once max is above 0 (min below 100000), when
+    // maxname is a name met rather than the starting "NINCS", so a count of
+    // 0 or less still never becomes max, nor one of 100000 or more min.
+    // The names are copied, since their views last only while each is
+    // handed on.
     languages.take([&](std::string_view lang, int cnt, int appearance) {
         if (appearance == 2 && (max < cnt || (cnt == max && max > 0 && lang < maxname))) {
             max = cnt;

@@ -342,7 +342,7 @@ class LatestCounts {
     // to `longName(count, name)`). A function of its own, with all it calls
     // inlined, so that the pieces are a local object and their add()
     // inlines into the loop: left out of line, or reached through a
-    // reference, input of one name repeated took 5% to 25% more
+    // reference, input of one name repeated took markedly more
     // instructions (callgrind, bench/gen.cpp's shared-languages equal and
     // vocab-1k at 10^6). So they are moved out once filled, not built in
     // the member they end in.
