@@ -1,12 +1,13 @@
 // The whole program on many small inputs, against the two ordered maps of
-// the plain algorithm; CR LF input against the same input with LF; and
-// inputs on each side of the size from which the names are spread into
-// pieces, and from a pipe, whose size cannot be known.
+// the plain algorithm; CR LF input against the same input with LF; the
+// starting values of the running maximum and minimum and the ties; and a
+// large input from a pipe, whose size cannot be known. Each way the names
+// can be kept is tested on its own in tests/support/latest_counts_test.cpp.
 
 #include "shared-languages.cpp"
 
 #include "support/in_memory.hpp"
-#include "support/words/partition.hpp"
+#include "support/jobs/latest_counts.hpp"
 #include "tests/support/descriptors.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@
 #include <vector>
 
 namespace {
+
+// The length from which names are kept in a table of their own: the names
+// below stand on each side of it.
+constexpr std::size_t longFrom = support::LatestCountsTuning::longFrom;
 
 struct Entry {
     int cnt;
@@ -108,34 +113,38 @@ TEST(SharedLanguages, ReadsCrLfLinesAsLfLines)
 // The running maximum starts at 0 and the running minimum at 100000, so a
 // last count of 1 is the largest there is and one of 99999 the smallest,
 // while 0 never becomes the largest and 100000 never the smallest; each name
-// below is given twice, its second count the one that counts.
+// below is given twice, its second count the one that counts. A name before
+// "NINCS" in byte order would win a tie with the starting name whatever the
+// starting value, so each case is also run with a name after it.
 TEST(SharedLanguages, TheStartingValuesOfTheRunningMaximumAndMinimum)
 {
     struct Case {
-        std::vector<Entry> entries;
-        std::string output;
+        int cnt;
+        bool isMin;
+        bool isMax;
     };
     const std::vector<Case> cases = {
-        {{{7, "Latin"}, {1, "Latin"}}, "Latin\nLatin"},
-        {{{7, "Latin"}, {0, "Latin"}}, "Latin\nNINCS"},
-        {{{7, "Latin"}, {-1, "Latin"}}, "Latin\nNINCS"},
-        {{{7, "Latin"}, {99999, "Latin"}}, "Latin\nLatin"},
-        {{{7, "Latin"}, {100000, "Latin"}}, "NINCS\nLatin"},
-        {{{7, "Latin"}, {100001, "Latin"}}, "NINCS\nLatin"},
+        {1, true, true},     {0, true, false},      {-1, true, false},
+        {99999, true, true}, {100000, false, true}, {100001, false, true},
     };
-    for (const Case& c : cases) {
-        const std::string input = inputOf(c.entries, "\n");
-        SCOPED_TRACE(input);
-        const support::Outcome outcome = support::runInMemory(run, input);
-        EXPECT_EQ(outcome.refusal, std::nullopt);
-        EXPECT_EQ(outcome.output, c.output);
+    for (const std::string name : {"Latin", "Zulu", "latin"}) {
+        for (const Case& c : cases) {
+            const std::string input = inputOf({{7, name}, {c.cnt, name}}, "\n");
+            SCOPED_TRACE(input);
+            const support::Outcome outcome = support::runInMemory(run, input);
+            EXPECT_EQ(outcome.refusal, std::nullopt);
+            EXPECT_EQ(outcome.output,
+                      (c.isMin ? name : "NINCS") + "\n" + (c.isMax ? name : "NINCS"));
+        }
     }
 }
 
 // Names that tie on the largest and on the smallest count, given in
 // either order: the first in byte-wise order wins, bytes compared as
 // unsigned (0xC3 after 'z') and a name before the longer names it begins,
-// also where one is kept in pieces and the other, long, in the table.
+// also where one is kept in pieces and the other, long, in the table. The
+// ties are at a count between the limits and at each limit's own side of
+// it, 1 and 99999, where the tie-break must take a real name.
 TEST(SharedLanguages, TiesGoToTheFirstNameInByteOrderWhicheverCameFirst)
 {
     const std::string shortName(longFrom - 1, 'b');
@@ -150,11 +159,14 @@ TEST(SharedLanguages, TiesGoToTheFirstNameInByteOrderWhicheverCameFirst)
         for (const bool swapped : {false, true}) {
             const std::string& early = swapped ? second : first;
             const std::string& late = swapped ? first : second;
-            SCOPED_TRACE(early + " then " + late);
-            const std::vector<Entry> entries = {{4, early}, {9, early}, {4, late}, {9, late}};
-            const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
-            EXPECT_EQ(outcome.refusal, std::nullopt);
-            EXPECT_EQ(outcome.output, first + "\n" + first);
+            for (const int cnt : {9, 1, 99999}) {
+                SCOPED_TRACE(early + " then " + late + ", both " + std::to_string(cnt));
+                const std::vector<Entry> entries = {
+                    {4, early}, {cnt, early}, {4, late}, {cnt, late}};
+                const support::Outcome outcome = support::runInMemory(run, inputOf(entries, "\n"));
+                EXPECT_EQ(outcome.refusal, std::nullopt);
+                EXPECT_EQ(outcome.output, first + "\n" + first);
+            }
         }
     }
 }
@@ -227,163 +239,6 @@ std::vector<Entry> fillerOf(std::size_t bytes, std::size_t vocabulary, unsigned 
         size += 6 + entries.back().lang.size();
     }
     return entries;
-}
-
-// The names handed from the table to the pieces at its look after one
-// batch, where its limits would keep them; and never handed.
-constexpr TableLimits handOverAtOnce = {.firstLookAt = SIZE_MAX,
-                                        .checkAt = support::WordIds::batch,
-                                        .mostRecentQuarters = 4,
-                                        .mostNewSixteenths = 0,
-                                        .recentNames = 0,
-                                        .namesAtMost = tableLimits.namesAtMost};
-constexpr TableLimits neverHandOver = {.firstLookAt = SIZE_MAX,
-                                       .checkAt = SIZE_MAX,
-                                       .mostRecentQuarters = 4,
-                                       .mostNewSixteenths = 16,
-                                       .recentNames = 0,
-                                       .namesAtMost = SIZE_MAX};
-
-// The answer with the names in the table as `limits` say.
-template <TableLimits limits>
-void answerWith(support::Input& input, support::Output& output)
-{
-    answer(input, output, limits);
-}
-
-// The table's look after each batch: whether it hands its names to the
-// pieces, on each side of each of its limits. At the second look its names
-// are 10000 of the 16384 entries (61%), with 2000 of the 6384 repeats of
-// recent names, unless a case says otherwise; at the first, 1000 of 4096.
-TEST(SharedLanguages, TheTableHandsOverOnEachSideOfItsLimits)
-{
-    constexpr TableLimits limits = {.firstLookAt = 4096,
-                                    .checkAt = 16384,
-                                    .mostRecentQuarters = 3,
-                                    .mostNewSixteenths = 15,
-                                    .recentNames = 1024,
-                                    .namesAtMost = 20000};
-    struct Case {
-        const char* what;
-        std::size_t entries;
-        std::size_t distinct;
-        std::size_t recentRepeats;
-        bool outgrown;
-    };
-    const std::vector<Case> cases = {
-        {"a typical look", 16384, 10000, 2000, false},
-        {"new names fifteen in sixteen", 16384, 15360, 0, false},
-        {"new names one more", 16384, 15361, 0, true},
-        {"recent repeats three in four", 16384, 10000, 4788, false},
-        {"recent repeats one more", 16384, 10000, 4789, true},
-        {"one name, every repeat recent", 16384, 1, 16383, true},
-        {"first look, recent repeats three in four", 4096, 1000, 2322, false},
-        {"first look, recent repeats one more", 4096, 1000, 2323, true},
-        {"first look, all new", 4096, 4096, 0, false},
-        {"all new, between the looks", 8192, 8192, 0, false},
-        {"all new, after the looks", 16640, 16640, 0, false},
-        {"names at the most", 40000, 20000, 0, false},
-        {"names past the most", 40000, 20001, 0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        NumberedNames names;
-        names.entries = c.entries;
-        names.counts.resize(c.distinct);
-        names.recentRepeats = c.recentRepeats;
-        EXPECT_EQ(limits.outgrown(names), c.outgrown);
-    }
-}
-
-// Which repeats count as recent: those of one of the latest recentNames
-// names numbered, and no older one.
-TEST(SharedLanguages, ARepeatIsRecentAmongTheLatestNamesNumbered)
-{
-    NumberedNames names;
-    names.recentNames = 2;
-    // Names 0, 1, 2, then a repeat of each: 2 and 1 are among the latest
-    // two, 0 is not.
-    const std::vector<support::WordId> numbered = {0, 1, 2, 2, 1, 0};
-    names.waiting = {1, 2, 3, 4, 5, 6};
-    names.take(numbered);
-    EXPECT_EQ(names.entries, 6U);
-    EXPECT_EQ(names.counts, (std::vector<int>{6, 5, 4}));
-    EXPECT_EQ(names.recentRepeats, 2U);
-}
-
-// Names whose entries fall on both sides of the table's hand-over keep
-// their tags: the answer is that of the two maps where the names go to the
-// pieces after one batch, at the look after 2^14 entries (names drawn
-// from 20000, mostly new) and at the first look, after 2^12 (50 names,
-// whose repeats are all recent), when the table holds too many, and
-// never.
-TEST(SharedLanguages, NamesHandedToThePiecesKeepTheirCountsSoFar)
-{
-    struct Case {
-        support::Program program;
-        std::size_t vocabulary;
-    };
-    constexpr TableLimits newAtTheLook = {.firstLookAt = 1 << 12,
-                                          .checkAt = 1 << 14,
-                                          .mostRecentQuarters = 4,
-                                          .mostNewSixteenths = 8,
-                                          .recentNames = 0,
-                                          .namesAtMost = tableLimits.namesAtMost};
-    constexpr TableLimits recentAtTheFirstLook = {.firstLookAt = 1 << 12,
-                                                  .checkAt = 1 << 14,
-                                                  .mostRecentQuarters = 3,
-                                                  .mostNewSixteenths = 16,
-                                                  .recentNames = 1024,
-                                                  .namesAtMost = tableLimits.namesAtMost};
-    constexpr TableLimits tooMany = {.firstLookAt = SIZE_MAX,
-                                     .checkAt = SIZE_MAX,
-                                     .mostRecentQuarters = 4,
-                                     .mostNewSixteenths = 16,
-                                     .recentNames = 0,
-                                     .namesAtMost = 5000};
-    const std::vector<Case> cases = {
-        {answerWith<handOverAtOnce>, 20000}, {answerWith<handOverAtOnce>, 50},
-        {answerWith<newAtTheLook>, 20000},   {answerWith<recentAtTheFirstLook>, 50},
-        {answerWith<tooMany>, 20000},        {answerWith<neverHandOver>, 20000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.vocabulary) + " names");
-        const std::vector<Entry> entries =
-            withDeciders(fillerOf(600'000, c.vocabulary, static_cast<unsigned>(c.vocabulary)));
-        const support::Outcome outcome = support::runInMemory(c.program, inputOf(entries, "\n"));
-        ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-        EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
-        EXPECT_EQ(outcome.output, answerWithMaps(entries));
-    }
-}
-
-// One piece (the plain path), two and eight; names few enough that the
-// front table takes in nearly every repeat, and too many for it; the names
-// in the table as its limits say, and in the pieces from the start.
-TEST(SharedLanguages, OnEachSideOfThePieceSize)
-{
-    constexpr std::size_t piece = Names::pieceBytes;
-    struct Case {
-        std::size_t bytes;
-        unsigned bits;
-    };
-    const std::vector<Case> cases = {{piece - 2000, 0}, {piece + 100, 1}, {7 * piece + 100, 3}};
-    for (const Case& c : cases) {
-        for (const std::size_t vocabulary : {std::size_t{50}, std::size_t{20000}}) {
-            SCOPED_TRACE(std::to_string(c.bytes) + " bytes, " + std::to_string(vocabulary) +
-                         " names");
-            const std::vector<Entry> entries =
-                withDeciders(fillerOf(c.bytes, vocabulary, static_cast<unsigned>(c.bytes)));
-            const std::string input = inputOf(entries, "\n");
-            ASSERT_EQ(Names::pieceBitsFor(input.size()), c.bits) << input.size();
-            for (const support::Program program : {run, answerWith<handOverAtOnce>}) {
-                const support::Outcome outcome = support::runInMemory(program, input);
-                ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-                EXPECT_EQ(outcome.output, "\n" + std::string(300, 'x'));
-                EXPECT_EQ(outcome.output, answerWithMaps(entries));
-            }
-        }
-    }
 }
 
 TEST(SharedLanguages, FromAPipeOfUnknownSize)
