@@ -1,5 +1,5 @@
 // coin-majority, the plain form: the exercise's steps on the standard
-// containers, compiled alone (g++ -std=c++20 -O2 plain/coin-majority.cpp).
+// containers, in a file that compiles alone.
 // It reads n coin values and writes how many must be taken, largest first,
 // before the coins taken are worth strictly more than half of all of them
 // (the half truncated toward zero).

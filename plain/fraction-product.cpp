@@ -1,5 +1,5 @@
 // fraction-product, the plain form: the exercise's steps on the standard
-// streams, compiled alone (g++ -std=c++20 -O2 plain/fraction-product.cpp).
+// streams, in a file that compiles alone.
 // It reads two fractions, multiplies them part by part, reduces the product
 // with egyszerusites and writes it denominator first.
 //
@@ -29,10 +29,7 @@ tortek egyszerusites(tortek a)
     }
     for (int i = a.nevezo - 1; i > 0; --i) {
         if (a.nevezo % i == 0 && a.szamlalo % i == 0) {
-            tortek out{};
-            out.szamlalo = a.szamlalo / i;
-            out.nevezo = a.nevezo / i;
-            return out;
+            return {.szamlalo = a.szamlalo / i, .nevezo = a.nevezo / i};
         }
     }
     return a;
@@ -44,9 +41,8 @@ int main()
     tortek modosito{};
     std::cin >> input.szamlalo >> input.nevezo >> modosito.szamlalo >> modosito.nevezo;
 
-    tortek out{};
-    out.szamlalo = input.szamlalo * modosito.szamlalo;
-    out.nevezo = input.nevezo * modosito.nevezo;
+    const tortek out{.szamlalo = input.szamlalo * modosito.szamlalo,
+                     .nevezo = input.nevezo * modosito.nevezo};
 
     const tortek result = egyszerusites(out);
     std::cout << result.nevezo << ' ' << result.szamlalo;

@@ -1,5 +1,5 @@
 // power-pairs, the plain form: the exercise's steps on the standard
-// containers, compiled alone (g++ -std=c++20 -O2 plain/power-pairs.cpp).
+// containers, in a file that compiles alone.
 // It reads n and n integers and writes how many pairs of positions i < j
 // hold two numbers whose sum is a power of two from 2 to 2^30.
 //

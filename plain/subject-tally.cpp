@@ -1,5 +1,5 @@
 // subject-tally, the plain form: the exercise's steps on the standard
-// containers, compiled alone (g++ -std=c++20 -O2 plain/subject-tally.cpp).
+// containers, in a file that compiles alone.
 // It reads a lesson header and its lesson records, counts how many records
 // name each subject index ts, and writes the number, counted from 1, of the
 // subject named most often (the first of them on a tie).
