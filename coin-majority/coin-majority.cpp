@@ -4,6 +4,9 @@
 //
 // Input:  n, then n coin values (any whitespace).
 // Output: the number of coins taken, with no line break.
+//
+// Plain form: plain/coin-majority.cpp, the exercise's steps on the standard
+// containers: the coins sorted, reversed and taken one at a time.
 
 #include "support/integer_counts.hpp"
 #include "support/integer_list.hpp"

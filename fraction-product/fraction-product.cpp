@@ -6,6 +6,9 @@
 //         second (four integers, any whitespace).
 // Output: the reduced product's denominator, a space and its numerator, with
 //         no line break after them.
+//
+// Plain form: plain/fraction-product.cpp, the exercise's steps on the
+// standard streams: egyszerusites counting down from the denominator.
 
 #include "support/run.hpp"
 

@@ -3,6 +3,9 @@
 //
 // Input:  n, then n integers (any whitespace).
 // Output: the number of such pairs, with no line break.
+//
+// Plain form: plain/power-pairs.cpp, the exercise's steps on the standard
+// containers: the loop over every pair, with the powers in an ordered set.
 
 #include "support/integer_counts.hpp"
 #include "support/integer_list.hpp"

@@ -4,6 +4,9 @@
 //
 // Input:  o n m t h, then o records of ts tts nap ora (any whitespace).
 // Output: the subject number, with no line break.
+//
+// Plain form: plain/subject-tally.cpp, the exercise's steps on the standard
+// containers: each record adds 1 to its counter as it is read.
 
 #include "support/large_arrays.hpp"
 #include "support/run.hpp"
