@@ -104,8 +104,9 @@ std::string helpText()
     text += "\n\n";
     text += support::wrapped(
         "With --random, inputs made at random take the place of the cases, each valid for "
-        "PROGRAM, and on each your output is compared with that of this project's own "
-        "PROGRAM. The first input on which they differ is made as small as it can be while "
+        "PROGRAM and the later ones larger, and on each your output is compared with that of "
+        "this project's own PROGRAM. The first input on which they differ is made as small as it "
+        "can be while "
         "they still differ, and shown. The four demonstrations read no input: for them there "
         "are only the cases.",
         0);
@@ -113,7 +114,7 @@ std::string helpText()
             "  --random N         check N inputs made at random instead of the cases\n"
             "  --seed S           the seed of --random, to repeat a run (each run shows\n"
             "                     the seed it took)\n"
-            "  --size K           how large the inputs of --random are (default 6)\n"
+            "  --size K           how large the inputs of --random grow (default 6)\n"
             "  --timeout SECONDS  the time one run may take (default 3)\n"
             "  --reference PATH   the program to compare with (default: PROGRAM in the\n"
             "                     folder of exercise-check)\n"
@@ -291,8 +292,9 @@ Verdict judge(const check::Outcome& got, std::string_view expected, const Option
         break;
     }
     if (!got.err.empty()) {
-        problem("error", "it wrote to standard error, which a solution leaves empty:\n" +
-                             check::shownText(got.err, "      ", 5));
+        std::string shown = check::shownText(got.err, "      ", 5);
+        shown.pop_back();
+        problem("error", "it wrote to standard error, which a solution leaves empty:\n" + shown);
     }
     const bool ended = got.end == End::exited || got.end == End::signalled;
     if (ended && got.out != expected) {
@@ -478,7 +480,7 @@ int checkGenerated(const Options& options, const check::Generator& generator,
                                          options.program + " in a row; the last time it said " +
                                          support::quoted(comparison.lastRefusal(), 200));
             }
-            found = comparison.tried(generator.make(choose));
+            found = comparison.tried(generator.make(choose.grownTo(i, options.random)));
             madeAnew += found ? 0 : 1;
         }
         if (found->verdict.passed()) {

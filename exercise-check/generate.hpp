@@ -17,7 +17,8 @@
 //
 //     1. fewer items: halves, then quarters, ..., then each single item
 //     2. smaller numbers: 0, 1, the number without its sign, half, one less
-//     3. shorter words: each byte taken out, then each byte made 'a'
+//     3. shorter words: each byte taken out, then each byte made 'a', first
+//        in every occurrence of the word at once, then in each alone
 #pragma once
 
 #include <algorithm>
@@ -49,8 +50,17 @@ struct Sample {
 // already small.
 class Chooser {
   public:
-    Chooser(std::uint64_t seed, std::int64_t size) : engine_(seed), size_(size)
+    Chooser(std::uint64_t seed, std::int64_t size) : engine_(seed), largest_(size), size_(size)
     {
+    }
+
+    // The size for the `made`-th input of `all`: the first ones small, the
+    // last ones as large as asked, so that a difference that a small input
+    // shows is found on a small one.
+    Chooser& grownTo(std::int64_t made, std::int64_t all)
+    {
+        size_ = std::max<std::int64_t>(1, (largest_ * made + all - 1) / all);
+        return *this;
     }
 
     std::int64_t between(std::int64_t lowest, std::int64_t highest)
@@ -85,6 +95,7 @@ class Chooser {
 
   private:
     std::mt19937_64 engine_;
+    std::int64_t largest_;
     std::int64_t size_;
 };
 
@@ -459,20 +470,45 @@ inline std::vector<Sample> smallerThan(const Sample& sample)
             [item](auto& s, std::size_t i) -> auto& { return s.items[item].numbers[i]; },
             sample.items[item].numbers.size());
     }
+    // A word made shorter or plainer: first every occurrence of it at once,
+    // so that words that are equal stay equal, then each occurrence alone.
+    const auto simplerWords = [](const std::string& word) {
+        std::vector<std::string> simpler;
+        for (std::size_t at = word.size(); at-- > 0;) {
+            simpler.push_back(std::string(word).erase(at, 1));
+        }
+        for (std::size_t at = 0; at < word.size(); ++at) {
+            if (word[at] != 'a') {
+                std::string plainer = word;
+                plainer[at] = 'a';
+                simpler.push_back(std::move(plainer));
+            }
+        }
+        return simpler;
+    };
+    std::vector<std::string> distinct;
+    for (const Item& item : sample.items) {
+        for (const std::string& word : item.words) {
+            if (std::find(distinct.begin(), distinct.end(), word) == distinct.end()) {
+                distinct.push_back(word);
+            }
+        }
+    }
+    for (const std::string& word : distinct) {
+        for (const std::string& simpler : simplerWords(word)) {
+            Sample changed = sample;
+            for (Item& item : changed.items) {
+                std::replace(item.words.begin(), item.words.end(), word, simpler);
+            }
+            tried.push_back(std::move(changed));
+        }
+    }
     for (std::size_t item = 0; item < count; ++item) {
         for (std::size_t w = 0; w < sample.items[item].words.size(); ++w) {
-            const std::string& word = sample.items[item].words[w];
-            for (std::size_t at = word.size(); at-- > 0;) {
-                Sample shorter = sample;
-                shorter.items[item].words[w].erase(at, 1);
-                tried.push_back(std::move(shorter));
-            }
-            for (std::size_t at = 0; at < word.size(); ++at) {
-                if (word[at] != 'a') {
-                    Sample plainer = sample;
-                    plainer.items[item].words[w][at] = 'a';
-                    tried.push_back(std::move(plainer));
-                }
+            for (std::string& simpler : simplerWords(sample.items[item].words[w])) {
+                Sample changed = sample;
+                changed.items[item].words[w] = std::move(simpler);
+                tried.push_back(std::move(changed));
             }
         }
     }

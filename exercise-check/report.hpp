@@ -180,6 +180,9 @@ inline std::string sideBySide(std::string_view expected, std::string_view got, s
             shown.append(width - columns(a), ' ');
             shown += mark;
             shown += b;
+            while (shown.back() == ' ') {
+                shown.pop_back();
+            }
             shown += '\n';
         };
         row("expected", "   ", "your output");
@@ -287,8 +290,6 @@ constexpr std::array notes = {
     Note{"recent-users", "order", "each word stands where it occurs last, the latest first"},
     Note{"store-difference", "order", "the words come in byte-wise order, upper case first"},
     Note{"animal-eaters", "order", "the animals come in byte-wise order, upper case first"},
-    Note{"store-difference", "count", "it counts each distinct word once"},
-    Note{"animal-eaters", "count", "it counts each distinct animal once"},
     Note{"lesson-grid", "spaces", "every cell, the last of its line too, is followed by a space"},
     Note{"letter-suffix", "spaces", "every entry, the last one too, is followed by a space"},
 };
@@ -315,6 +316,9 @@ inline std::string ruleBroken(std::string_view program, std::string_view expecte
     using detail::withNote;
     const std::string expectedText(expected);
     const std::string gotText(got);
+    if (got.empty()) {
+        return "nothing was written";
+    }
     if (gotText == expectedText + "\n") {
         return "the output should end without a line break";
     }
@@ -336,7 +340,7 @@ inline std::string ruleBroken(std::string_view program, std::string_view expecte
         if (left.size() == 1 && right.size() == 1) {
             return "the number differs" + numbers;
         }
-        return withNote("the count on the first line differs" + numbers, program, "count");
+        return "the count on the first line differs" + numbers;
     }
     std::vector<std::string_view> leftSorted = left;
     std::vector<std::string_view> rightSorted = right;
