@@ -500,8 +500,9 @@ int checkGenerated(const Options& options, const check::Generator& generator,
         output << failureReport(title, shown.input, shown.reference.out, shown.learner,
                                 shown.verdict);
         output << options.program << ": generated input " << i << " of " << options.random
-               << " differs from " << reference.filename().string() << "'s answer; --seed " << seed
-               << " --size " << options.size << " makes the same inputs again\n";
+               << " differs from the answer of " << reference.filename().string() << "; --random "
+               << options.random << " --seed " << seed << " --size " << options.size
+               << " makes the same inputs again\n";
         return support::failure;
     }
     output << options.program << ": all " << options.random
