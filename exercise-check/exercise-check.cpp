@@ -96,7 +96,7 @@ std::string helpText()
         "Runs COMMAND, your solution of the exercise PROGRAM (" + names +
             "), on the input of each of that program's worked cases and compares its standard "
             "output with the case's, byte for byte. Each case that differs is shown: its input, "
-            "the expected output and yours side by side (a line break shown as ⏎), and the rule "
+            "the expected output and yours side by side, their line breaks shown, and the rule "
             "that the difference breaks, where a simple look can tell. A run that does not end "
             "in time, is killed by a signal, ends with a status other than 0 or writes to "
             "standard error fails as well. COMMAND is run as it is, not through a shell.",

@@ -63,9 +63,10 @@ class Chooser {
         return *this;
     }
 
-    std::int64_t between(std::int64_t lowest, std::int64_t highest)
+    // From `first` to `last`, both included.
+    std::int64_t between(std::int64_t first, std::int64_t last)
     {
-        return std::uniform_int_distribution<std::int64_t>(lowest, highest)(engine_);
+        return std::uniform_int_distribution<std::int64_t>(first, last)(engine_);
     }
     bool chance(int percent)
     {
@@ -203,7 +204,7 @@ inline Sample sharedLanguages(Chooser& choose)
             name += ' ' + choose.word();
         }
         if (choose.chance(5)) {
-            name = ' ' + name;
+            name.insert(0, 1, ' ');
         }
         sample.items.push_back(Item{{count}, {name}});
     }
