@@ -298,7 +298,11 @@ Verdict judge(const check::Outcome& got, std::string_view expected, const Option
     }
     const bool ended = got.end == End::exited || got.end == End::signalled;
     if (ended && got.out != expected) {
-        const std::string rule = check::ruleBroken(options.program, expected, got.out);
+        // The rules are looked for on outputs of a size that a learner reads.
+        constexpr std::size_t ruledBytes = std::size_t{1} << 20U;
+        const std::string rule = got.out.size() > ruledBytes || expected.size() > ruledBytes
+                                     ? std::string{}
+                                     : check::ruleBroken(options.program, expected, got.out);
         problem("output", rule.empty() ? "the output differs" : "the output differs: " + rule);
     }
     return verdict;
@@ -319,8 +323,21 @@ std::string failureReport(std::string_view title, const std::optional<std::strin
     text += input ? check::shownText(*input, "    ", inputLines) : "    (none)\n";
     constexpr std::size_t outputLines = 30;
     if (got.out != expected) {
-        text += "  output:\n";
-        text += check::sideBySide(expected, got.out, outputLines);
+        const bool ended =
+            got.end == check::Outcome::End::exited || got.end == check::Outcome::End::signalled;
+        text += ended ? "  output:\n" : "  output, as far as it got before it was stopped:\n";
+        // Only the start is shown, and a line is a piece of it: no more
+        // than the lines shown need be split off an output of megabytes.
+        constexpr std::size_t shownBytes = std::size_t{1} << 16U;
+        text += check::sideBySide(std::string_view(expected).substr(0, shownBytes),
+                                  std::string_view(got.out).substr(0, shownBytes), outputLines);
+        const auto first = static_cast<std::size_t>(
+            std::mismatch(expected.begin(), expected.end(), got.out.begin(), got.out.end()).first -
+            expected.begin());
+        if (first >= shownBytes) {
+            text += "    (the two are the same up to byte " + std::to_string(first) +
+                    ", past what is shown)\n";
+        }
     }
     return text + "\n";
 }
