@@ -166,7 +166,9 @@ inline std::string lessons(const Sample& sample)
 
 inline Sample lessonGrid(Chooser& choose)
 {
-    const std::int64_t spread = 2 + choose.size() / 4;
+    // A grid of at most ten million cells is one that lesson-grid takes.
+    constexpr std::int64_t widest = 3000;
+    const std::int64_t spread = std::min(widest, 2 + choose.size() / 4);
     const std::int64_t n = choose.between(0, spread);
     const std::int64_t m = choose.between(0, spread);
     Sample sample{{n, m, choose.between(-3, 9), choose.between(-3, 9)}, {}};
@@ -373,7 +375,9 @@ inline std::string writePairs(const Sample& sample)
 inline Sample fractionProduct(Chooser& choose)
 {
     Sample sample;
-    const std::int64_t largest = 12 + 3 * choose.size();
+    // The square of the largest part within 32 bits.
+    constexpr std::int64_t largestPart = 46340;
+    const std::int64_t largest = std::min(largestPart, 12 + 3 * choose.size());
     for (int part = 0; part < 4; ++part) {
         sample.header.push_back(choose.between(choose.chance(15) ? -6 : 0, largest));
     }
