@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -82,10 +83,13 @@ class Chooser {
         return size_;
     }
     // A word of a small alphabet, so that words repeat; now and then an
-    // upper-case letter, which sorts before the lower-case ones.
+    // upper-case letter, which sorts before the lower-case ones. Longer
+    // with the size, but slowly, so that large inputs repeat words too.
     std::string word(std::int64_t shortest = 1)
     {
-        const std::int64_t longest = std::max(shortest, 1 + size_ / 4);
+        const auto lengths =
+            static_cast<std::int64_t>(std::bit_width(static_cast<std::uint64_t>(size_)));
+        const std::int64_t longest = std::max(shortest, 1 + lengths / 2);
         std::string text;
         for (std::int64_t length = between(shortest, longest); length > 0; --length) {
             constexpr std::string_view letters = "aabbcA";
