@@ -1,6 +1,7 @@
-# A manual page for every program, made at build time by help2man from the
-# program's own --help and --version, so that the page cannot drift from the
-# program. Without help2man the build goes on without pages.
+# A manual page for every program, and for exercise-check, made at build
+# time by help2man from the program's own --help and --version, so that the
+# page cannot drift from the program. Without help2man the build goes on
+# without pages.
 
 find_program(HELP2MAN help2man)
 if(NOT HELP2MAN)
@@ -9,7 +10,7 @@ if(NOT HELP2MAN)
 endif()
 
 set(manual_pages "")
-foreach(program IN LISTS PROGRAMS)
+foreach(program IN LISTS PROGRAMS ITEMS exercise-check)
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
   add_custom_command(
     OUTPUT ${page}

@@ -1,6 +1,8 @@
 # The Debian package: `cpack -G DEB` in the build folder makes one .deb of
-# the sixteen programs in /usr/bin, their manual pages (gzipped, as Debian
-# wants them) in /usr/share/man/man1, and a copyright file and changelog in
+# the sixteen programs and exercise-check in /usr/bin, the exercises' valid
+# cases, which exercise-check runs a solution on, in
+# /usr/share/exercises/cases, the manual pages (gzipped, as Debian wants
+# them) in /usr/share/man/man1, and a copyright file and changelog in
 # /usr/share/doc/<package>. It is made from what `cmake --install` installs;
 # cmake/package-staging.cmake then turns that into Debian's layout. A
 # sanitizer or fuzzing build is not for installing, so it offers no package.

@@ -2,17 +2,21 @@
 # Installs the build into a fresh prefix and checks what landed there: every
 # program in <prefix>/bin, runnable from there, and, when the build made
 # manual pages, one page for each in <prefix>/share/man/man1 that man can
-# show.
+# show; the valid cases in <prefix>/share/exercises/cases/<program>/, where
+# the installed exercise-check finds them.
 #
-#   install-test.sh CMAKE BUILD_DIR PAGES PROGRAM...
+#   install-test.sh CMAKE BUILD_DIR PAGES CASES PROGRAM...
 #
 # PAGES is 1 when the build made manual pages (help2man was found), else 0.
+# CASES is the folder of the case files, tests/; PROGRAM... are the programs
+# and exercise-check.
 set -u
 
 cmake=$1
 build=$2
 pages=$3
-shift 3
+cases=$4
+shift 4
 programs=("$@")
 
 prefix=$(mktemp -d)
@@ -50,6 +54,29 @@ done
 # One installed program at work on real input, run from the prefix.
 answer=$(printf '9 4 2 3' | "$prefix/bin/fraction-product")
 [ "$answer" = "2 3" ] || complain "installed fraction-product answered '$answer', expected '2 3'"
+
+# The valid cases (an expected output, and its input where there is one) of
+# every program, and nothing else; the installed exercise-check finds them
+# and the program beside it.
+expected_cases=$(
+  for program in "${programs[@]}"; do
+    for expectation in "$cases/$program"/*.out; do
+      [ -f "$expectation" ] || continue
+      echo "$program/${expectation##*/}"
+      [ -f "${expectation%.out}.in" ] && echo "$program/$(basename "${expectation%.out}.in")"
+    done
+  done | sort
+)
+found_cases=$(cd "$prefix/share/exercises/cases" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)
+[ "$found_cases" = "$expected_cases" ] ||
+  complain "$prefix/share/exercises/cases differs from the valid cases (< expected, > found):
+$(diff <(echo "$expected_cases") <(echo "$found_cases"))"
+checked=$("$prefix/bin/exercise-check" recent-users -- "$prefix/bin/recent-users" 2>&1)
+[[ $checked =~ ^recent-users:\ all\ [0-9]+\ cases\ passed$ ]] ||
+  complain "the installed exercise-check on the installed recent-users wrote: $checked"
+checked=$("$prefix/bin/exercise-check" --random 20 coin-majority -- "$prefix/bin/coin-majority" 2>&1)
+[[ $checked =~ ^coin-majority:\ all\ 20\ generated\ inputs ]] ||
+  complain "the installed exercise-check --random on the installed coin-majority wrote: $checked"
 
 man_folder=$prefix/share/man/man1
 if [ "$pages" = 1 ]; then

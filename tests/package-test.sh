@@ -2,21 +2,25 @@
 # Makes the Debian package of the build with CPack, into a folder of its
 # own, and checks what it holds: exactly the programs in /usr/bin, stripped
 # and runnable, exactly their manual pages gzipped in /usr/share/man/man1
-# (where the build made pages), the copyright file, changelog and lintian
-# overrides; modes and owners as Debian wants them; the control fields; the
-# dependencies that the programs really have. Then lintian, where it is
-# installed, must find no error and no warning.
+# (where the build made pages), exactly the valid cases in
+# /usr/share/exercises/cases, where exercise-check finds them, the copyright
+# file, changelog and lintian overrides; modes and owners as Debian wants
+# them; the control fields; the dependencies that the programs really have.
+# Then lintian, where it is installed, must find no error and no warning.
 #
-#   package-test.sh CPACK BUILD_DIR VERSION PAGES PROGRAM...
+#   package-test.sh CPACK BUILD_DIR VERSION PAGES CASES PROGRAM...
 #
 # PAGES is 1 when the build made manual pages (help2man was found), else 0.
+# CASES is the folder of the case files, tests/; PROGRAM... are the programs
+# and exercise-check.
 set -u
 
 cpack=$1
 build=$2
 version=$3
 pages=$4
-shift 4
+cases=$5
+shift 5
 programs=("$@")
 
 skip() {
@@ -81,6 +85,14 @@ expected_files=$(
       echo "-rw-r--r-- root/root usr/share/man/man1/$program.1.gz"
     done
   fi
+  for program in "${programs[@]}"; do
+    for expectation in "$cases/$program"/*.out; do
+      [ -f "$expectation" ] || continue
+      echo "-rw-r--r-- root/root usr/share/exercises/cases/$program/${expectation##*/}"
+      input=${expectation%.out}.in
+      [ -f "$input" ] && echo "-rw-r--r-- root/root usr/share/exercises/cases/$program/${input##*/}"
+    done
+  done
   echo "-rw-r--r-- root/root usr/share/doc/$package/copyright"
   echo "-rw-r--r-- root/root usr/share/doc/$package/changelog.Debian.gz"
   echo "-rw-r--r-- root/root usr/share/lintian/overrides/$package"
@@ -109,6 +121,12 @@ for program in "${programs[@]}"; do
   done
   readelf --dynamic "$installed" | grep -q '(NEEDED)' && needing_libraries=1
 done
+
+# exercise-check, run from the package, finds the cases and the program
+# beside it there.
+checked=$("$root/usr/bin/exercise-check" fraction-product -- "$root/usr/bin/fraction-product" 2>&1)
+[[ $checked =~ ^fraction-product:\ all\ [0-9]+\ cases\ passed$ ]] ||
+  complain "exercise-check from the package on its fraction-product wrote: $checked"
 
 # Declared dependencies are the real ones: none for programs that load no
 # shared library (statically linked), the C library at least otherwise.
