@@ -122,6 +122,7 @@ class OrderedWords {
     // Adds `word`, which need not outlive the call.
     void add(std::string_view word)
     {
+        sorted_ = false;
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
@@ -134,6 +135,7 @@ class OrderedWords {
     // returned: a long word is then sorted where it lies, not copied.
     void addLasting(std::string_view word)
     {
+        sorted_ = false;
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
@@ -145,6 +147,7 @@ class OrderedWords {
     // made for all at once, since a list that grows is copied.
     void takeFrom(std::span<OrderedWords> others)
     {
+        sorted_ = false;
         std::size_t keys = keys_.size();
         std::size_t longer = long_.size();
         for (const OrderedWords& other : others) {
@@ -217,6 +220,8 @@ class OrderedWords {
     // Empty again, the keys' room kept for the next words.
     void clear()
     {
+        sorted_ = false;
+        sortedLong_ = WordIdList{};
         spread_.reset();
         keys_.clear();
         long_.clear();
@@ -230,20 +235,14 @@ class OrderedWords {
         return keys_.size() + long_.size();
     }
 
-    // Hands every word added to `visit`, in byte-wise order; a word added
-    // twice comes twice. The view lasts until `visit` returns. Sorts first,
-    // so it is meant to be called once.
-    template <class Visit>
-    void inByteOrder(Visit visit)
+    // Puts the words in byte-wise order, the keys sorted on `threads`, for
+    // the walks that follow; words added later are put in order by the
+    // next sort.
+    void sort(HelperThreads& threads)
     {
-        HelperThreads threads(mostHelpers);
-        inByteOrder(threads, visit);
-    }
-
-    // As inByteOrder(visit), the keys sorted on `threads`.
-    template <class Visit>
-    void inByteOrder(HelperThreads& threads, Visit visit)
-    {
+        if (sorted_) {
+            return;
+        }
         if (spread_ && spread_->back() == keys_.size()) {
             sortBuckets(keys_, *spread_, 0, threads);
         } else {
@@ -251,7 +250,44 @@ class OrderedWords {
         }
         spread_.reset();
         // No sort at all where every word is keyed, the usual case.
-        const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
+        sortedLong_ = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
+        sorted_ = true;
+    }
+
+    [[nodiscard]] bool sorted() const
+    {
+        return sorted_;
+    }
+
+    // Hands every word added to `visit`, in byte-wise order; a word added
+    // twice comes twice. The view lasts until `visit` returns. Sorts first
+    // where the words are not sorted.
+    template <class Visit>
+    void inByteOrder(Visit visit)
+    {
+        if (!sorted_) {
+            HelperThreads threads(mostHelpers);
+            sort(threads);
+        }
+        std::as_const(*this).inByteOrder(visit);
+    }
+
+    // As inByteOrder(visit), the keys sorted on `threads`.
+    template <class Visit>
+    void inByteOrder(HelperThreads& threads, Visit visit)
+    {
+        sort(threads);
+        std::as_const(*this).inByteOrder(visit);
+    }
+
+    // As inByteOrder(visit), of words already sorted.
+    template <class Visit>
+    void inByteOrder(Visit visit) const
+    {
+        if (!sorted_) {
+            throw std::logic_error("ordered words walked before they are sorted");
+        }
+        const WordIdList& sorted = sortedLong_;
         // The long words in sorted order lie scattered, each fetched some
         // steps ahead: first its view, then its bytes (store-difference
         // long-prefix at 10^7, with and without). Written out here rather
@@ -463,6 +499,10 @@ class OrderedWords {
     // copies of words taken from others), or where addLasting found it.
     std::vector<std::string_view> long_;
     std::size_t shared_ = 0; // the bytes all of long_ share from their start
+    // Once sorted: the keys in order, and the long words' places in
+    // long_ in their order.
+    bool sorted_ = false;
+    WordIdList sortedLong_;
     WordStore copies_;
     std::vector<WordStore> kept_;
 };
@@ -530,18 +570,66 @@ class BytesOver {
 
 } // namespace detail
 
+// The kept words of word pieces as lines in byte order, each word and a
+// line break, while the pieces still hold their bytes: over the pieces'
+// records (pieces in byte order), or sorted where they lie in them.
+class WordLines {
+  public:
+    // Lines over records, `texts` one piece's after another's.
+    WordLines(std::size_t count, const std::vector<std::vector<std::string_view>>& texts)
+        : count_(count), texts_(&texts)
+    {
+    }
+
+    // The lines of `sorted`'s words.
+    explicit WordLines(const OrderedWords& sorted) : count_(sorted.size()), sorted_(&sorted)
+    {
+    }
+
+    // The number of lines.
+    [[nodiscard]] std::size_t size() const
+    {
+        return count_;
+    }
+
+    // Hands the lines to `write(text)` in order, a few pieces of text
+    // over records, or each word and each line break on its own.
+    template <class Write>
+    void inByteOrder(Write write) const
+    {
+        if (sorted_ != nullptr) {
+            sorted_->inByteOrder([&](std::string_view word) {
+                write(word);
+                write(std::string_view("\n"));
+            });
+            return;
+        }
+        for (const std::vector<std::string_view>& text : *texts_) {
+            for (const std::string_view part : text) {
+                write(part);
+            }
+        }
+    }
+
+  private:
+    std::size_t count_;
+    const std::vector<std::vector<std::string_view>>* texts_ = nullptr;
+    const OrderedWords* sorted_ = nullptr;
+};
+
 // The distinct words of `words` whose tag `keep(tag)` is true, as lines in
-// byte order, each word and a line break: `count(n)` with their number
-// first, then `lines(text)` with the lines in pieces of text, in order
-// (from pieces by hash, each word and each line break on its own).
-// Takes the pieces, so `words` is empty afterwards. (bench/micro/partition.cpp:
-// in-one-list/*)
-template <class Pieces, class Keep, class Count, class Lines>
-void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
+// byte order, handed to `use(lines)` (a WordLines, which lasts until `use`
+// returns). The pieces are taken on helper threads where `onThreads` and
+// there are enough records. Takes the pieces, so `words` is empty
+// afterwards. (bench/micro/partition.cpp: in-one-list/*)
+template <class Pieces, class Keep, class Use>
+void wordLinesInByteOrder(Pieces& words, Keep keep, Use use, bool onThreads = true)
 {
     const unsigned helpers =
-        helpersHere(std::min(words.pieces() - 1, words.records() / OrderedWords::recordsPerHelper),
-                    OrderedWords::mostHelpers);
+        onThreads ? helpersHere(std::min(words.pieces() - 1,
+                                         words.records() / OrderedWords::recordsPerHelper),
+                                OrderedWords::mostHelpers)
+                  : 0;
     std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
     if (!words.inByteOrder()) {
         // Pieces by hash: each thread gathers its pieces' words, the long
@@ -558,11 +646,10 @@ void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
             [&] {
                 OrderedWords& all = sorting[0];
                 all.takeFrom(std::span(sorting).subspan(1));
-                count(all.size());
-                all.inByteOrder([&](std::string_view word) {
-                    lines(word);
-                    lines(std::string_view("\n"));
-                });
+                HelperThreads threads(onThreads ? OrderedWords::mostHelpers : 0);
+                all.sort(threads);
+                const WordLines lines(all);
+                use(lines);
             });
         return;
     }
@@ -593,13 +680,20 @@ void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
             for (const std::size_t inPiece : counts) {
                 total += inPiece;
             }
-            count(total);
-            for (const std::vector<std::string_view>& text : texts) {
-                for (const std::string_view part : text) {
-                    lines(part);
-                }
-            }
+            const WordLines lines(total, texts);
+            use(lines);
         });
+}
+
+// As wordLinesInByteOrder: `count(n)` with the number of lines first, then
+// `lines(text)` with the lines in pieces of text, in order.
+template <class Pieces, class Keep, class Count, class Lines>
+void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
+{
+    wordLinesInByteOrder(words, keep, [&](const WordLines& all) {
+        count(all.size());
+        all.inByteOrder(lines);
+    });
 }
 
 } // namespace support

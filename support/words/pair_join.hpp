@@ -79,6 +79,20 @@
 
 namespace support {
 
+// The join's ways, each beside its plain form, which a test can force by
+// turning the way off, so that every way is tested on the same pairs.
+struct PairJoinWays {
+    // Pairs of few distinct words settled in one small table as they are
+    // read; plain: every pair into the pieces.
+    bool smallTable = true;
+    // The pieces taken on helper threads; plain: on this thread.
+    bool piecesOnThreads = true;
+    // The words found handed over by the threads that found them, each
+    // thread's into a list of its own (jobs/firsts_with_second_in.hpp);
+    // plain: each of them to this thread.
+    bool handOverOnThreads = true;
+};
+
 template <class Hash>
 class BasicPairJoin {
   public:
@@ -123,12 +137,47 @@ class BasicPairJoin {
     // reading thread's own writes (for the benchmarks' plain form).
     explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash(),
                            std::size_t tableWords = fewWords, bool readyAhead = true)
-        : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
-          pieces_(std::size_t{1} << bits_), firstRegions_(readyAhead ? &pagesAhead_ : nullptr),
-          secondRegions_(readyAhead ? &pagesAhead_ : nullptr),
-          front_(bits_ == 0 ? smallFrontSlots : frontSlots), tableWords_(tableWords),
-          few_(tableWords)
+        : BasicPairJoin(pieceBits, hash, tableWords, readyAhead,
+                        PairJoinWays{.smallTable = tableWords != 0})
     {
+    }
+
+    // A join sized for pairs read from at most `inputBytes` bytes (not
+    // known: nullopt), taken its `ways`.
+    static BasicPairJoin forInput(std::optional<std::size_t> inputBytes, PairJoinWays ways = {},
+                                  const Hash& hash = Hash())
+    {
+        return BasicPairJoin(pieceBitsFor(inputBytes), hash, ways.smallTable ? fewWords : 0, true,
+                             ways);
+    }
+
+    [[nodiscard]] const PairJoinWays& ways() const
+    {
+        return ways_;
+    }
+
+    // The set of the pairs' first words, which the join holds as one with
+    // the pairs, each first word in it as soon as its pair is started: the
+    // set that a semi-join looks the second words up in. A name for that
+    // part of the join, which it must not outlive.
+    class FirstWords {
+      public:
+        [[nodiscard]] bool of(const BasicPairJoin& join) const
+        {
+            return join_ == &join;
+        }
+
+      private:
+        friend BasicPairJoin;
+        explicit FirstWords(const BasicPairJoin* join) : join_(join)
+        {
+        }
+        const BasicPairJoin* join_;
+    };
+
+    [[nodiscard]] FirstWords firstWords() const
+    {
+        return FirstWords(this);
     }
 
     // Starts the next pair with its first word, which need not outlive the
@@ -195,12 +244,20 @@ class BasicPairJoin {
     template <class Room, class Take>
     void takeJoined(Room room, Take take)
     {
+        HelperThreads threads(mostHelpers);
+        takeJoined(threads, room, take);
+    }
+
+    // As takeJoined(room, take), the pieces taken on `threads`, which the
+    // caller may go on to use.
+    template <class Room, class Take>
+    void takeJoined(HelperThreads& threads, Room room, Take take)
+    {
         if (inTable_) {
             takeFromTable([&](unsigned /*me*/, std::size_t words) { room(words); },
                           [&](unsigned /*me*/, std::string_view word) { take(word); });
             return;
         }
-        HelperThreads threads(mostHelpers);
         takeJoinedPieces(threads, [](unsigned /*me*/, std::span<Piece* const> /*mine*/) {});
         std::size_t words = 0;
         for (const Piece& piece : pieces_) {
@@ -248,6 +305,16 @@ class BasicPairJoin {
     }
 
   private:
+    BasicPairJoin(unsigned pieceBits, const Hash& hash, std::size_t tableWords, bool readyAhead,
+                  PairJoinWays ways)
+        : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
+          pieces_(std::size_t{1} << bits_), firstRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          secondRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          front_(bits_ == 0 ? smallFrontSlots : frontSlots), tableWords_(tableWords),
+          few_(tableWords), ways_(ways)
+    {
+    }
+
     void firstIntoPieces(std::string_view word, std::uint64_t hash)
     {
         ++pairs_;
@@ -323,7 +390,8 @@ class BasicPairJoin {
     {
         pagesAhead_.stop(); // no more pages made ready: no more are written
         std::fill(front_.begin(), front_.end(), FrontSlot{});
-        const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
+        const unsigned helpers =
+            ways_.piecesOnThreads ? helpersHere(pieces_.size() - 1, mostHelpers) : 0;
         std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
         std::atomic<std::size_t> next = 0;
         threads.run(helpers, [&](unsigned /*me*/) {
@@ -861,6 +929,7 @@ class BasicPairJoin {
     std::uint64_t pendingHash_ = 0;
     Piece* pending_ = nullptr;
     const char* pendingRecord_ = nullptr;
+    PairJoinWays ways_;
 };
 
 using PairJoin = BasicPairJoin<WordHash>;
