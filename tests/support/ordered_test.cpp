@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -200,6 +201,35 @@ TEST(OrderedWords, AfterClearOnlyTheNewWords)
     ordered.clear();
     EXPECT_EQ(ordered.size(), 0U);
     expectSortedIn(ordered, randomWords(3000, 0, longest + 4, "abc", "", 7));
+}
+
+TEST(OrderedWords, SortedOnceThenWalkedAsOftenAsNeeded)
+{
+    // Sorted, the words are walked as they are, and walked again alike;
+    // a word added since is put in its place by the next sort. Walked
+    // unsorted through a view that cannot sort them, they are refused.
+    support::OrderedWords ordered;
+    const support::OrderedWords& view = ordered;
+    EXPECT_THROW(view.inByteOrder([](std::string_view /*word*/) {}), std::logic_error);
+    for (const std::string_view word : {"pear", "a-word-longer-than-a-key", "apple"}) {
+        ordered.add(word);
+    }
+    support::HelperThreads threads(support::OrderedWords::mostHelpers);
+    ordered.sort(threads);
+    ASSERT_TRUE(ordered.sorted());
+    const std::vector<std::string> first = {"a-word-longer-than-a-key", "apple", "pear"};
+    for (int walk = 0; walk < 2; ++walk) {
+        std::vector<std::string> got;
+        view.inByteOrder([&](std::string_view word) { got.emplace_back(word); });
+        EXPECT_EQ(got, first) << "walk " << walk;
+    }
+    ordered.add("b-word-longer-than-a-key");
+    ordered.add("fig");
+    EXPECT_FALSE(ordered.sorted());
+    EXPECT_THROW(view.inByteOrder([](std::string_view /*word*/) {}), std::logic_error);
+    EXPECT_EQ(walked(ordered),
+              (std::vector<std::string>{"a-word-longer-than-a-key", "apple",
+                                        "b-word-longer-than-a-key", "fig", "pear"}));
 }
 
 TEST(OrderedWords, LastingWordsBesideCopiedOnes)
