@@ -2,7 +2,7 @@
 // (their symmetric difference). The two sets are held as one: word pieces
 // (words/partition.hpp) in which each distinct word is met once, tagged with
 // a bit for each set it was inserted into; the words of one bit are then
-// sorted as lines (words/ordered.hpp), in one call that picks its way inside.
+// sorted as lines (words/word_lines.hpp), in one call that picks its way inside.
 //
 //     store1.insert(w) ── w, 01 ──┐
 //     store2.insert(w) ── w, 10 ──┴─► pieces ──► each word once, bits ORed
@@ -26,8 +26,8 @@
 #pragma once
 
 #include "support/words/hash.hpp"
-#include "support/words/ordered.hpp"
 #include "support/words/partition.hpp"
+#include "support/words/word_lines.hpp"
 
 #include <cstddef>
 #include <cstdint>
