@@ -40,8 +40,12 @@ namespace support {
 // The ways, each beside its plain form, which a test can force by turning
 // the way off, so that every way is tested on the same words.
 struct InExactlyOneWays {
+    // Pieces by ranges of leading bytes; plain: by hash.
     bool piecesInByteOrder = true;
+    // The pieces' memory from a few regions, given back at once; plain:
+    // each piece's blocks given back on their own.
     bool memoryTogether = true;
+    // The pieces taken on helper threads; plain: on this thread.
     bool piecesOnThreads = true;
 };
 
@@ -108,6 +112,7 @@ class BasicTwoWordSets {
 
     static constexpr std::uint8_t inFirst = 1;
     static constexpr std::uint8_t inSecond = 2;
+    static_assert((inFirst & inSecond) == 0, "a bit of its own for each set, ORed as they meet");
 
     Partition words_;
     bool onThreads_;

@@ -1,8 +1,8 @@
 // The kept words of word pieces (partition.hpp) as lines in byte order,
-// each word and a line break (wordLinesInByteOrder, linesInByteOrder). Pieces in byte order are
-// each sorted on a thread of their own, while their keys are in that core's cache, and their lines
-// laid end to end; pieces by hash are taken on threads too, and their
-// words sorted as one where they lie in the pieces' records, which stay
+// each word and a line break (wordLinesInByteOrder, linesInByteOrder).
+// Pieces in byte order are each sorted on a thread of their own, while
+// their keys are in that core's cache, and their lines laid end to end; pieces by hash are taken on
+// threads too, and their words sorted as one where they lie in the pieces' records, which stay
 // until every piece is taken, so that no word is copied. The count comes
 // first, so every piece's lines are held until the last piece is sorted:
 // over the piece's own records, which are no longer read once their words
@@ -23,6 +23,7 @@
 #include "support/threads.hpp"
 #include "support/words/detail/blocks.hpp"
 #include "support/words/ordered.hpp"
+#include "support/words/packed.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,6 +34,11 @@
 #include <vector>
 
 namespace support {
+
+// A record holds its word after a length of a byte or more, where its line
+// holds it before a line break of one: the lines of a piece's distinct
+// words fit over its records.
+static_assert(packed::sizeFor(0) >= sizeof('\n'), "a record takes at least its line's bytes");
 
 // Tuning, in one place. recordsPerHelper: a helper thread for every 2^14
 // records of the pieces, so that a short input through a pipe (many
