@@ -6,13 +6,14 @@
 //         whitespace).
 // Output: the number of animals, a line break, then each animal and a line
 //         break.
+//
+// Its plain form, on std::cin, std::vector and std::set alone, is
+// plain/animal-eaters.cpp.
 
+#include "support/jobs/firsts_with_second_in.hpp"
 #include "support/run.hpp"
-#include "support/words/ordered.hpp"
-#include "support/words/pair_join.hpp"
 
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -28,30 +29,26 @@ constexpr support::About about = {
 
 void run(support::Input& input, support::Output& output)
 {
-    // Every pair is read before any food is looked up: a food named as an
-    // animal in a later pair still selects the earlier one. The pairs go
-    // into pieces by their words' hash (pair_join.hpp), each piece then
-    // settled with a table that fits the cache.
-    support::PairJoin pairs(support::PairJoin::pieceBitsFor(input.bytesLeftAtMost()));
     const int n = input.count("the pair count n", 0);
+    // allatok, the pairs, and kaja, the set of their first words, held as
+    // one: a join of the pairs on their own first words.
+    support::PairJoin allatok = support::PairJoin::forInput(input.bytesLeftAtMost());
+    const support::PairJoin::FirstWords kaja = allatok.firstWords();
+
+    // Reading pass: each pair's animal, then its food; the animal is in
+    // kaja from then on.
     for (int pair = 1; pair <= n; ++pair) {
-        pairs.addFirst(input.word("the animal of pair", pair));
-        pairs.addSecond(input.word("the food of pair", pair));
+        allatok.addFirst(input.word("the animal of pair", pair));
+        allatok.addSecond(input.word("the food of pair", pair));
     }
 
-    // Each thread that finds animals keeps them in a list of its own,
-    // room made for them all at once (a list that grows is copied); the
-    // lists go into one on the same threads, and the sort goes on there.
-    support::HelperThreads threads(support::PairJoin::mostHelpers);
-    std::vector<support::OrderedWords> found(std::size_t{threads.most()} + 1);
-    support::OrderedWords out;
-    pairs.takeJoinedOnThreads(
-        threads, [&](unsigned me, std::size_t animals) { found[me].reserve(animals); },
-        [&](unsigned me, std::string_view animal) { found[me].add(animal); },
-        [&] { out.takeFrom(found, threads); });
+    // Selection pass, once every pair is read (a food named as an animal
+    // only in a later pair still selects the earlier one): the animal of
+    // each pair whose food is in kaja, into out, each once, in byte order.
+    const support::OrderedWords out = support::firstsWithSecondIn(allatok, kaja);
 
     output << out.size() << '\n';
-    out.inByteOrder(threads, [&](std::string_view animal) { output << animal << '\n'; });
+    out.inByteOrder([&](std::string_view animal) { output << animal << '\n'; });
 }
 
 } // namespace

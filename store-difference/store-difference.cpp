@@ -5,13 +5,13 @@
 // Input:  n, then n words, then m, then m words (any whitespace); a count of
 //         0 or less means an empty list.
 // Output: the number of words, a line break, then each word and a line break.
+//
+// Its plain form, on std::cin and std::set alone, is
+// plain/store-difference.cpp.
 
+#include "support/jobs/in_exactly_one.hpp"
 #include "support/run.hpp"
-#include "support/words/ordered.hpp"
-#include "support/words/partition.hpp"
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -27,43 +27,37 @@ constexpr support::About about = {
     .exampleOutput = "3\napple\nfig\npear\n",
 };
 
-// Which lists a word stands in: a bit for each.
-constexpr std::uint8_t inFirst = 1;
-constexpr std::uint8_t inSecond = 2;
-
-// Adds the `count` words of a list to `words`, each with `list`'s bit; a
-// count of 0 or less reads none.
-void readStore(support::Input& input, support::WordPartition& words, int count, std::uint8_t list,
+// Inserts the `count` words of a list into `store`; a count of 0 or less
+// reads none.
+void readStore(support::Input& input, support::TwoWordSets::Set& store, int count,
                std::string_view name)
 {
     for (int i = 1; i <= count; ++i) {
-        words.add(input.word("word", i, name), list);
+        store.insert(input.word("word", i, name));
     }
 }
 
 void run(support::Input& input, support::Output& output)
 {
-    // Both lists go into one `words`, piece by piece of the words' leading
-    // bytes (partition.hpp), so that each distinct word is met once with
-    // the bits of the lists it stands in. m stands after the whole first
-    // list. The pieces are taken on threads and their memory goes back
-    // once all are, so it is cut from a few regions that go back in a few
-    // calls, not block by block.
-    support::WordPartition words(support::WordPartition::pieceBitsFor(input.bytesLeftAtMost()),
-                                 support::PieceOrder::byLeadingBytes, support::WordHash(),
-                                 support::PieceRelease::together);
-    const int n = input.integer("the word count n");
-    readStore(input, words, n, inFirst, " of the first list");
-    const int m = input.integer("the word count m");
-    readStore(input, words, m, inSecond, " of the second list");
+    // store1 and store2 held as one: a set of words, each tagged with the
+    // stores it stands in.
+    support::TwoWordSets stores(input.bytesLeftAtMost());
+    support::TwoWordSets::Set store1 = stores.first();
+    support::TwoWordSets::Set store2 = stores.second();
 
-    // The words in exactly one list, in byte order (ordered.hpp): each
-    // piece sorted on its own, or all of them together where the pieces
-    // went by hash.
-    support::linesInByteOrder(
-        words, [](std::uint8_t lists) { return lists != (inFirst | inSecond); },
-        [&](std::size_t count) { output << count << '\n'; },
-        [&](std::string_view lines) { output << lines; });
+    const int n = input.integer("the word count n");
+    readStore(input, store1, n, " of the first list");
+    // m stands after the whole first list.
+    const int m = input.integer("the word count m");
+    readStore(input, store2, m, " of the second list");
+
+    // out: the words of store1 that store2 lacks and those of store2 that
+    // store1 lacks, in byte order, as lines that stand where the stores
+    // hold their words, so they are written before the stores let go.
+    support::inExactlyOne(store1, store2, [&](const support::WordLines& out) {
+        output << out.size() << '\n';
+        out.inByteOrder([&](std::string_view lines) { output << lines; });
+    });
 }
 
 } // namespace

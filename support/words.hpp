@@ -13,3 +13,4 @@
 #include "support/words/read.hpp"       // IWYU pragma: export
 #include "support/words/sort.hpp"       // IWYU pragma: export
 #include "support/words/table.hpp"      // IWYU pragma: export
+#include "support/words/word_lines.hpp" // IWYU pragma: export

@@ -31,6 +31,7 @@
 #include "support/words/sort.hpp"
 #include "support/words/store.hpp"
 #include "support/words/table.hpp"
+#include "support/words/word_lines.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -142,7 +143,7 @@ std::size_t sortedViews(const micro::Text& text, const std::vector<std::size_t>&
 }
 
 // The words of `text` in one list as lines in byte order, their bytes
-// counted (ordered.hpp's linesInByteOrder), on `bits` pieces by `order`:
+// counted (word_lines.hpp's linesInByteOrder), on `bits` pieces by `order`:
 // by hash, sorted as one; by leading bytes, each piece on its own.
 std::size_t linesInOneList(const micro::Text& text, unsigned bits, support::PieceOrder order)
 {

@@ -20,27 +20,9 @@
 // Fresh memory is dear (every page cleared by the system), so the keys are
 // all there is: 16 bytes a short word, where a record, its number and a
 // sort key would take 32 and more.
-//
-// linesInByteOrder: the distinct words of word pieces (partition.hpp) as
-// lines in byte order. Pieces in byte order are each sorted on a thread of
-// their own, while their keys are in that core's cache, and their lines
-// laid end to end; pieces by hash are taken on threads too, and their
-// words sorted as one where they lie in the pieces' records, which stay
-// until every piece is taken, so that no word is copied. The count comes
-// first, so every piece's lines are held until the last piece is sorted:
-// over the piece's own records, which are no longer read once their words
-// are keys, and which always take more bytes than the lines.
-//
-//     pieces in byte order: piece 0 ─thread─► keys ─sort─► lines 0 ┐  (over piece 0's records)
-//                           piece 1 ─thread─► keys ─sort─► lines 1 ├─► count, lines 0, 1, ...
-//                           ...                                    ┘
-//     pieces by hash:       piece 0 ─thread─► keys, views ┐
-//                           piece 1 ─thread─► keys, views ├─► all ─sort─► count, lines
-//                           ...                           ┘   (views into the records)
 #pragma once
 
 #include "support/threads.hpp"
-#include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 #include "support/words/pages_ahead.hpp"
@@ -53,11 +35,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -91,10 +71,6 @@ class OrderedWords {
     // readyBytes: the least room whose pages reserveReady makes ready, a
     // megabyte, and a helper for every megabyte more.
     static constexpr std::size_t readyBytes = std::size_t{1} << 20U;
-    // linesInByteOrder: a helper thread for every 2^14 records of the
-    // pieces, so that a short input through a pipe (many pieces, few
-    // words) starts none.
-    static constexpr std::size_t recordsPerHelper = std::size_t{1} << 14U;
 
     // Room for `words` words in all (only a hint).
     void reserve(std::size_t words)
@@ -122,6 +98,7 @@ class OrderedWords {
     // Adds `word`, which need not outlive the call.
     void add(std::string_view word)
     {
+        sorted_ = false;
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
@@ -134,6 +111,7 @@ class OrderedWords {
     // returned: a long word is then sorted where it lies, not copied.
     void addLasting(std::string_view word)
     {
+        sorted_ = false;
         if (word.size() <= longestKeyed) {
             keys_.push_back(keyOf(word));
         } else {
@@ -145,6 +123,7 @@ class OrderedWords {
     // made for all at once, since a list that grows is copied.
     void takeFrom(std::span<OrderedWords> others)
     {
+        sorted_ = false;
         std::size_t keys = keys_.size();
         std::size_t longer = long_.size();
         for (const OrderedWords& other : others) {
@@ -217,6 +196,8 @@ class OrderedWords {
     // Empty again, the keys' room kept for the next words.
     void clear()
     {
+        sorted_ = false;
+        sortedLong_ = WordIdList{};
         spread_.reset();
         keys_.clear();
         long_.clear();
@@ -230,20 +211,14 @@ class OrderedWords {
         return keys_.size() + long_.size();
     }
 
-    // Hands every word added to `visit`, in byte-wise order; a word added
-    // twice comes twice. The view lasts until `visit` returns. Sorts first,
-    // so it is meant to be called once.
-    template <class Visit>
-    void inByteOrder(Visit visit)
+    // Puts the words in byte-wise order, the keys sorted on `threads`, for
+    // the walks that follow; words added later are put in order by the
+    // next sort.
+    void sort(HelperThreads& threads)
     {
-        HelperThreads threads(mostHelpers);
-        inByteOrder(threads, visit);
-    }
-
-    // As inByteOrder(visit), the keys sorted on `threads`.
-    template <class Visit>
-    void inByteOrder(HelperThreads& threads, Visit visit)
-    {
+        if (sorted_) {
+            return;
+        }
         if (spread_ && spread_->back() == keys_.size()) {
             sortBuckets(keys_, *spread_, 0, threads);
         } else {
@@ -251,7 +226,44 @@ class OrderedWords {
         }
         spread_.reset();
         // No sort at all where every word is keyed, the usual case.
-        const WordIdList sorted = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
+        sortedLong_ = long_.empty() ? WordIdList{} : sortedByWord(long_, shared_);
+        sorted_ = true;
+    }
+
+    [[nodiscard]] bool sorted() const
+    {
+        return sorted_;
+    }
+
+    // Hands every word added to `visit`, in byte-wise order; a word added
+    // twice comes twice. The view lasts until `visit` returns. Sorts first
+    // where the words are not sorted.
+    template <class Visit>
+    void inByteOrder(Visit visit)
+    {
+        if (!sorted_) {
+            HelperThreads threads(mostHelpers);
+            sort(threads);
+        }
+        std::as_const(*this).inByteOrder(visit);
+    }
+
+    // As inByteOrder(visit), the keys sorted on `threads`.
+    template <class Visit>
+    void inByteOrder(HelperThreads& threads, Visit visit)
+    {
+        sort(threads);
+        std::as_const(*this).inByteOrder(visit);
+    }
+
+    // As inByteOrder(visit), of words already sorted.
+    template <class Visit>
+    void inByteOrder(Visit visit) const
+    {
+        if (!sorted_) {
+            throw std::logic_error("ordered words walked before they are sorted");
+        }
+        const WordIdList& sorted = sortedLong_;
         // The long words in sorted order lie scattered, each fetched some
         // steps ahead: first its view, then its bytes (store-difference
         // long-prefix at 10^7, with and without). Written out here rather
@@ -463,143 +475,12 @@ class OrderedWords {
     // copies of words taken from others), or where addLasting found it.
     std::vector<std::string_view> long_;
     std::size_t shared_ = 0; // the bytes all of long_ share from their start
+    // Once sorted: the keys in order, and the long words' places in
+    // long_ in their order.
+    bool sorted_ = false;
+    WordIdList sortedLong_;
     WordStore copies_;
     std::vector<WordStore> kept_;
 };
-
-namespace detail {
-
-// Bytes written one after another over blocks whose bytes are no longer
-// needed, each block's part kept as a view in `parts`; the blocks must
-// have room for all of them.
-class BytesOver {
-  public:
-    BytesOver(const std::vector<Block>& blocks, std::vector<std::string_view>& parts)
-        : blocks_(blocks), parts_(parts)
-    {
-    }
-
-    void put(std::string_view bytes)
-    {
-        while (static_cast<std::size_t>(end_ - at_) < bytes.size()) {
-            const auto fits = static_cast<std::size_t>(end_ - at_);
-            copyTo(bytes.substr(0, fits));
-            bytes.remove_prefix(fits);
-            nextBlock();
-        }
-        copyTo(bytes);
-    }
-
-    // The last block's part kept too.
-    void finish()
-    {
-        if (at_ != start_) {
-            parts_.emplace_back(start_, static_cast<std::size_t>(at_ - start_));
-        }
-        start_ = at_;
-    }
-
-  private:
-    void copyTo(std::string_view bytes)
-    {
-        if (!bytes.empty()) {
-            std::memcpy(at_, bytes.data(), bytes.size());
-            at_ += bytes.size();
-        }
-    }
-
-    void nextBlock()
-    {
-        finish();
-        if (next_ == blocks_.size()) {
-            throw std::logic_error("lines longer than the records they come from");
-        }
-        const Block& block = blocks_[next_++];
-        start_ = block.begin();
-        at_ = start_;
-        end_ = block.end();
-    }
-
-    const std::vector<Block>& blocks_;
-    std::vector<std::string_view>& parts_;
-    std::size_t next_ = 0;
-    char* start_ = nullptr;
-    char* at_ = nullptr;
-    char* end_ = nullptr;
-};
-
-} // namespace detail
-
-// The distinct words of `words` whose tag `keep(tag)` is true, as lines in
-// byte order, each word and a line break: `count(n)` with their number
-// first, then `lines(text)` with the lines in pieces of text, in order
-// (from pieces by hash, each word and each line break on its own).
-// Takes the pieces, so `words` is empty afterwards. (bench/micro/partition.cpp:
-// in-one-list/*)
-template <class Pieces, class Keep, class Count, class Lines>
-void linesInByteOrder(Pieces& words, Keep keep, Count count, Lines lines)
-{
-    const unsigned helpers =
-        helpersHere(std::min(words.pieces() - 1, words.records() / OrderedWords::recordsPerHelper),
-                    OrderedWords::mostHelpers);
-    std::vector<OrderedWords> sorting(std::size_t{helpers} + 1);
-    if (!words.inByteOrder()) {
-        // Pieces by hash: each thread gathers its pieces' words, the long
-        // ones as views of the records where they lie, which stay until
-        // every piece is taken; then all are sorted as one.
-        words.takePiecesOnThreads(
-            helpers,
-            [&](unsigned me, std::string_view word, const auto& tag) {
-                if (keep(tag)) {
-                    sorting[me].addLasting(word);
-                }
-            },
-            [](unsigned /*me*/, std::size_t /*piece*/, const auto& /*memory*/) {},
-            [&] {
-                OrderedWords& all = sorting[0];
-                all.takeFrom(std::span(sorting).subspan(1));
-                count(all.size());
-                all.inByteOrder([&](std::string_view word) {
-                    lines(word);
-                    lines(std::string_view("\n"));
-                });
-            });
-        return;
-    }
-    std::vector<std::vector<std::string_view>> texts(words.pieces());
-    std::vector<std::size_t> counts(words.pieces());
-    words.takePiecesOnThreads(
-        helpers,
-        [&](unsigned me, std::string_view word, const auto& tag) {
-            if (keep(tag)) {
-                sorting[me].add(word);
-            }
-        },
-        [&](unsigned me, std::size_t piece, const auto& memory) {
-            // The lines go over the piece's own records, which take more
-            // bytes than the lines of their distinct words, so that they
-            // need no fresh memory.
-            counts[piece] = sorting[me].size();
-            detail::BytesOver over(memory.blocks(), texts[piece]);
-            sorting[me].inByteOrder([&](std::string_view word) {
-                over.put(word);
-                over.put("\n");
-            });
-            over.finish();
-            sorting[me].clear();
-        },
-        [&] {
-            std::size_t total = 0;
-            for (const std::size_t inPiece : counts) {
-                total += inPiece;
-            }
-            count(total);
-            for (const std::vector<std::string_view>& text : texts) {
-                for (const std::string_view part : text) {
-                    lines(part);
-                }
-            }
-        });
-}
 
 } // namespace support

@@ -5,10 +5,9 @@
 //
 //     addFirst ─┬─hash──► front: | pair's hashes | records | ...  a repeat of a recent
 //     addSecond ┘                                                 pair is taken back
-//                 └─top bits──► piece p:
-//                     firsts:  | pair 4 | tag 4 | len | bytes | pair 4 | tag 4 | ...
-//                     seconds: | pair 4 | len | bytes | pair 4 | ...
-//                   the blocks of every piece cut from a few large regions
+//                 └─top bits──► piece p: records of its firsts, of its seconds
+//                   (detail/pair_pieces.hpp), the blocks of every piece cut
+//                   from a few large regions
 //
 //     1. each piece: its distinct firsts numbered in a table that fits the
 //        cache, each first record's tag replaced by its word's number; each
@@ -36,34 +35,31 @@
 // Few words, many pairs (a vocabulary of a thousand, every pair new): the
 // pieces would keep every pair's two records to settle what one small
 // table settles as it reads. So the pairs start in a table of their words
-// that stays in the cache (FewWords), each pair settled at once:
+// that stays in the cache (few_word_pairs.hpp), each pair settled at once.
+// Once the words outgrow the table (or the open pairs their room), what the
+// table knows goes into the pieces as pairs, a chosen word as a pair of
+// itself with itself, which joins it, and the pieces go on from there.
 //
-//     addFirst ──► word's number, marked an animal
-//     addSecond ─► food's number: animal's pair already chosen? nothing;
-//                  food an animal? the pair's first chosen; else the pair
-//                  kept open, until a later first word makes it joined
-//
-// A repeat costs a probe of one cache line. Once the words outgrow the
-// table (or the open pairs their room), what the table knows goes into the
-// pieces as pairs, a chosen word as a pair of itself with itself, which
-// joins it, and the pieces go on from there.
+//     way (PairJoinWays)   taken where                        plain form
+//     small table          the pairs' distinct words are at   every pair into the pieces
+//                          most fewWords
+//     pieces on threads    more than one piece                the pieces on this thread
 //
 // The hash is a template parameter, so that the tests can run the pieces
 // on one that gives every word the same value.
 #pragma once
 
 #include "support/failure.hpp"
-#include "support/large_arrays.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
+#include "support/words/detail/pair_pieces.hpp"
+#include "support/words/few_word_pairs.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/packed.hpp"
 #include "support/words/pages_ahead.hpp"
 #include "support/words/partition.hpp"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -73,11 +69,23 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace support {
+
+// The join's ways, each beside its plain form, which a test can force by
+// turning the way off, so that every way is tested on the same pairs.
+struct PairJoinWays {
+    // Pairs of few distinct words settled in one small table as they are
+    // read; plain: every pair into the pieces.
+    bool smallTable = true;
+    // The pieces taken on helper threads; plain: on this thread.
+    bool piecesOnThreads = true;
+    // The words found handed over by the threads that found them, each
+    // thread's into a list of its own (jobs/firsts_with_second_in.hpp);
+    // plain: each of them to this thread.
+    bool handOverOnThreads = true;
+};
 
 template <class Hash>
 class BasicPairJoin {
@@ -123,12 +131,47 @@ class BasicPairJoin {
     // reading thread's own writes (for the benchmarks' plain form).
     explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash(),
                            std::size_t tableWords = fewWords, bool readyAhead = true)
-        : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
-          pieces_(std::size_t{1} << bits_), firstRegions_(readyAhead ? &pagesAhead_ : nullptr),
-          secondRegions_(readyAhead ? &pagesAhead_ : nullptr),
-          front_(bits_ == 0 ? smallFrontSlots : frontSlots), tableWords_(tableWords),
-          few_(tableWords)
+        : BasicPairJoin(pieceBits, hash, tableWords, readyAhead,
+                        PairJoinWays{.smallTable = tableWords != 0})
     {
+    }
+
+    // A join sized for pairs read from at most `inputBytes` bytes (not
+    // known: nullopt), taken its `ways`.
+    static BasicPairJoin forInput(std::optional<std::size_t> inputBytes, PairJoinWays ways = {},
+                                  const Hash& hash = Hash())
+    {
+        return BasicPairJoin(pieceBitsFor(inputBytes), hash, ways.smallTable ? fewWords : 0, true,
+                             ways);
+    }
+
+    [[nodiscard]] const PairJoinWays& ways() const
+    {
+        return ways_;
+    }
+
+    // The set of the pairs' first words, which the join holds as one with
+    // the pairs, each first word in it as soon as its pair is started: the
+    // set that a semi-join looks the second words up in. A name for that
+    // part of the join, which it must not outlive.
+    class FirstWords {
+      public:
+        [[nodiscard]] bool of(const BasicPairJoin& join) const
+        {
+            return join_ == &join;
+        }
+
+      private:
+        friend BasicPairJoin;
+        explicit FirstWords(const BasicPairJoin* join) : join_(join)
+        {
+        }
+        const BasicPairJoin* join_;
+    };
+
+    [[nodiscard]] FirstWords firstWords() const
+    {
+        return FirstWords(this);
     }
 
     // Starts the next pair with its first word, which need not outlive the
@@ -140,7 +183,8 @@ class BasicPairJoin {
         }
         const std::uint64_t hash = hash_(word);
         if (inTable_) {
-            if (const std::uint32_t number = few_.number(word, hash); number != FewWords::full) {
+            if (const std::uint32_t number = few_.number(word, hash);
+                number != FewWordPairs::full) {
                 ++pairs_;
                 pendingNumber_ = number;
                 few_.markAnimal(number);
@@ -156,7 +200,8 @@ class BasicPairJoin {
     {
         const std::uint64_t hash = hash_(word);
         if (inTable_) {
-            if (const std::uint32_t number = few_.number(word, hash); number != FewWords::full) {
+            if (const std::uint32_t number = few_.number(word, hash);
+                number != FewWordPairs::full) {
                 settle(pendingNumber_, number);
                 return;
             }
@@ -195,12 +240,20 @@ class BasicPairJoin {
     template <class Room, class Take>
     void takeJoined(Room room, Take take)
     {
+        HelperThreads threads(mostHelpers);
+        takeJoined(threads, room, take);
+    }
+
+    // As takeJoined(room, take), the pieces taken on `threads`, which the
+    // caller may go on to use.
+    template <class Room, class Take>
+    void takeJoined(HelperThreads& threads, Room room, Take take)
+    {
         if (inTable_) {
             takeFromTable([&](unsigned /*me*/, std::size_t words) { room(words); },
                           [&](unsigned /*me*/, std::string_view word) { take(word); });
             return;
         }
-        HelperThreads threads(mostHelpers);
         takeJoinedPieces(threads, [](unsigned /*me*/, std::span<Piece* const> /*mine*/) {});
         std::size_t words = 0;
         for (const Piece& piece : pieces_) {
@@ -209,7 +262,7 @@ class BasicPairJoin {
         room(words);
         for (const Piece& piece : pieces_) {
             for (const char* record : piece.chosen) {
-                take(wordIn<firstHeader>(record));
+                take(Record::wordIn<firstHeader>(record));
             }
         }
         letPiecesGo();
@@ -239,7 +292,7 @@ class BasicPairJoin {
             room(me, words);
             for (const Piece* piece : mine) {
                 for (const char* record : piece->chosen) {
-                    take(me, wordIn<firstHeader>(record));
+                    take(me, Record::wordIn<firstHeader>(record));
                 }
             }
         });
@@ -248,6 +301,22 @@ class BasicPairJoin {
     }
 
   private:
+    // The pieces' records and the steps on them (detail/pair_pieces.hpp).
+    using Piece = detail::PairPiece;
+    using Record = detail::PairRecord;
+    static constexpr std::size_t firstHeader = Record::firstHeader;
+    static constexpr std::size_t secondHeader = Record::secondHeader;
+
+    BasicPairJoin(unsigned pieceBits, const Hash& hash, std::size_t tableWords, bool readyAhead,
+                  PairJoinWays ways)
+        : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
+          pieces_(std::size_t{1} << bits_), firstRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          secondRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          front_(bits_ == 0 ? smallFrontSlots : frontSlots), tableWords_(tableWords),
+          few_(tableWords, mostOpen), ways_(ways)
+    {
+    }
+
     void firstIntoPieces(std::string_view word, std::uint64_t hash)
     {
         ++pairs_;
@@ -263,11 +332,11 @@ class BasicPairJoin {
     void secondIntoPieces(std::string_view word, std::uint64_t hash)
     {
         FrontSlot& front = front_[frontSlotOf(pendingHash_, hash)];
-        const std::string_view first = wordIn<firstHeader>(pendingRecord_);
+        const std::string_view first = Record::wordIn<firstHeader>(pendingRecord_);
         if (front.first != nullptr && front.firstHash == pendingHash_ && front.secondHash == hash &&
-            detail::sameWord(wordIn<secondHeader>(front.second), word) &&
-            detail::sameWord(wordIn<firstHeader>(front.first), first)) {
-            pending_->firsts.giveBack(recordSize<firstHeader>(first.size()));
+            detail::sameWord(Record::wordIn<secondHeader>(front.second), word) &&
+            detail::sameWord(Record::wordIn<firstHeader>(front.first), first)) {
+            pending_->firsts.giveBack(Record::recordSize<firstHeader>(first.size()));
             --pending_->firstCount;
             --pairs_;
             return;
@@ -281,7 +350,7 @@ class BasicPairJoin {
     // too many pairs stay open.
     void settle(std::uint32_t first, std::uint32_t second)
     {
-        if (few_.settle(first, second) == FewWords::Settled::roomFull) {
+        if (few_.settle(first, second) == FewWordPairs::Settled::roomFull) {
             intoPieces();
         }
     }
@@ -302,7 +371,7 @@ class BasicPairJoin {
             firstIntoPieces(first, hash_(first));
             secondIntoPieces(second, hash_(second));
         });
-        few_ = FewWords(0);
+        few_ = FewWordPairs(0, mostOpen);
     }
 
     // The chosen words of few pairs, as part 0.
@@ -312,7 +381,7 @@ class BasicPairJoin {
         few_.settleOpen();
         room(0U, few_.chosenCount());
         few_.forEachChosen([&](std::string_view word) { take(0U, word); });
-        few_ = FewWords(tableWords_);
+        few_ = FewWordPairs(tableWords_, mostOpen);
         pairs_ = 0;
     }
 
@@ -323,13 +392,14 @@ class BasicPairJoin {
     {
         pagesAhead_.stop(); // no more pages made ready: no more are written
         std::fill(front_.begin(), front_.end(), FrontSlot{});
-        const unsigned helpers = helpersHere(pieces_.size() - 1, mostHelpers);
+        const unsigned helpers =
+            ways_.piecesOnThreads ? helpersHere(pieces_.size() - 1, mostHelpers) : 0;
         std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
         std::atomic<std::size_t> next = 0;
         threads.run(helpers, [&](unsigned /*me*/) {
-            Table table;
+            detail::PairPieceTable table;
             for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
-                findSeconds(pieces_[piece], table, joined, helpers > 0);
+                detail::findSeconds(pieces_[piece], table, joined, helpers > 0, hash_, firstSlots);
             }
         });
         // The second words' records are done with. Their pages go back on
@@ -343,7 +413,7 @@ class BasicPairJoin {
             std::vector<char> marks;
             std::vector<Piece*> mine;
             for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
-                chooseFirsts(pieces_[piece], joined, marks);
+                detail::chooseFirsts(pieces_[piece], joined, marks);
                 mine.push_back(&pieces_[piece]);
             }
             chosen(me, std::span<Piece* const>(mine));
@@ -357,311 +427,8 @@ class BasicPairJoin {
         pieces_.assign(pieces_.size(), Piece{});
         firstRegions_.giveBack();
         pairs_ = 0;
-        few_ = FewWords(tableWords_);
+        few_ = FewWordPairs(tableWords_, mostOpen);
         inTable_ = true;
-    }
-
-    // The distinct words of few pairs, numbered in the order first met,
-    // each marked an animal (a pair's first word) and chosen (the first
-    // word of a pair whose second word is an animal), and the pairs not
-    // settled yet. A slot holds a word of up to 16 bytes whole, so that
-    // finding a word met before reads one cache line.
-    class FewWords {
-      public:
-        enum class Settled : std::uint8_t { done, roomFull };
-
-        explicit FewWords(std::size_t most) : most_(most), slots_(startSlots)
-        {
-        }
-
-        // What number() gives for a new word once the table has its most
-        // words. (A number in a std::optional came back through memory, as
-        // two stores and one load that the processor cannot forward.)
-        static constexpr std::uint32_t full = std::numeric_limits<std::uint32_t>::max();
-
-        // The number of `word`, of hash `hash`, a new one where the word is
-        // new; `full` where it is new and the table has its most words.
-        std::uint32_t number(std::string_view word, std::uint64_t hash)
-        {
-            const std::size_t mask = slots_.size() - 1;
-            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-                Slot& slot = slots_[at];
-                if (slot.numberPlusOne == 0) {
-                    return add(slot, word, hash);
-                }
-                if (slot.hash == hash && detail::sameWord(wordOf(slot), word)) {
-                    return slot.numberPlusOne - 1;
-                }
-            }
-        }
-
-        [[nodiscard]] std::string_view word(std::uint32_t number) const
-        {
-            return words_[number];
-        }
-
-        void markAnimal(std::uint32_t number)
-        {
-            marks_[number] |= animal;
-        }
-
-        // The pair of the words numbered `first` and `second`: its first
-        // word chosen where its second word is an animal already, else the
-        // pair kept open; roomFull where the open pairs have no more room
-        // even once those settled since are dropped.
-        Settled settle(std::uint32_t first, std::uint32_t second)
-        {
-            if ((marks_[first] & chosen) != 0) {
-                return Settled::done;
-            }
-            if ((marks_[second] & animal) != 0) {
-                marks_[first] |= chosen;
-                return Settled::done;
-            }
-            open_.emplace_back(first, second);
-            if (open_.size() < mostOpen) {
-                return Settled::done;
-            }
-            settleOpen();
-            return open_.size() < mostOpen / 2 ? Settled::done : Settled::roomFull;
-        }
-
-        // Each open pair settled by the animals known now; those still open
-        // have a second word that is no animal yet.
-        void settleOpen()
-        {
-            std::erase_if(open_, [&](const std::pair<std::uint32_t, std::uint32_t>& pair) {
-                const auto [first, second] = pair;
-                if ((marks_[first] & chosen) != 0) {
-                    return true;
-                }
-                if ((marks_[second] & animal) != 0) {
-                    marks_[first] |= chosen;
-                    return true;
-                }
-                return false;
-            });
-        }
-
-        [[nodiscard]] std::size_t chosenCount() const
-        {
-            return static_cast<std::size_t>(
-                std::count_if(marks_.begin(), marks_.end(),
-                              [](std::uint8_t marks) { return (marks & chosen) != 0; }));
-        }
-
-        template <class Take>
-        void forEachChosen(Take take) const
-        {
-            for (std::size_t number = 0; number < words_.size(); ++number) {
-                if ((marks_[number] & chosen) != 0) {
-                    take(std::string_view(words_[number]));
-                }
-            }
-        }
-
-        template <class Visit>
-        void forEachOpen(Visit visit) const
-        {
-            for (const auto& [first, second] : open_) {
-                visit(std::string_view(words_[first]), std::string_view(words_[second]));
-            }
-        }
-
-      private:
-        static constexpr std::uint8_t animal = 1;
-        static constexpr std::uint8_t chosen = 2;
-        static constexpr std::size_t inSlot = 16;
-        static constexpr std::size_t slotsPerWord = 8;
-
-        // All bytes 0: empty.
-        struct Slot {
-            std::uint64_t hash;
-            std::uint32_t numberPlusOne; // 0: empty
-            std::uint32_t length;
-            std::array<char, inSlot> bytes;
-        };
-        static_assert(sizeof(Slot) == 32, "a slot is 32 bytes, two to a cache line");
-        static_assert(std::is_trivial_v<Slot>, "all-zero bytes are an empty slot");
-
-        // A slot's length: the word's where the slot holds it, else one
-        // more than a slot holds.
-        static std::uint32_t lengthIn(std::string_view word)
-        {
-            return static_cast<std::uint32_t>(std::min(word.size(), inSlot + 1));
-        }
-
-        [[nodiscard]] std::string_view wordOf(const Slot& slot) const
-        {
-            return slot.length <= inSlot ? std::string_view(slot.bytes.data(), slot.length)
-                                         : std::string_view(words_[slot.numberPlusOne - 1]);
-        }
-
-        std::uint32_t add(Slot& slot, std::string_view word, std::uint64_t hash)
-        {
-            if (words_.size() >= most_) {
-                return full;
-            }
-            words_.emplace_back(word);
-            hashes_.push_back(hash);
-            marks_.push_back(0);
-            const auto number = static_cast<std::uint32_t>(words_.size() - 1);
-            fill(slot, number);
-            if (slotsPerWord * words_.size() > slots_.size()) {
-                grow();
-            }
-            return number;
-        }
-
-        // `slot` made the slot of the word numbered `number`.
-        void fill(Slot& slot, std::uint32_t number) const
-        {
-            const std::string_view word = words_[number];
-            slot.hash = hashes_[number];
-            slot.numberPlusOne = number + 1;
-            slot.length = lengthIn(word);
-            if (word.size() <= inSlot) {
-                detail::copyWord(slot.bytes.data(), word);
-            }
-        }
-
-        // Twice the slots. A slot in eight taken at most: a word is then
-        // found at its first slot nearly always, which measured faster than
-        // a slot in two or four taken, whose longer runs of taken slots
-        // cost a mispredicted branch on many probes.
-        // (bench/micro/pair_join.cpp: join/vocab-1k/*)
-        // The slots are filled again from the words, not moved from the
-        // old slots: a walk over the words is an eighth as long as one over
-        // the slots, most of them empty, and a short input (a test's, a
-        // fuzz run's) doubles from 16 slots many times over.
-        void grow()
-        {
-            slots_ = ZeroedArray<Slot>(2 * slots_.size());
-            const std::size_t mask = slots_.size() - 1;
-            for (std::uint32_t number = 0; number < words_.size(); ++number) {
-                std::size_t at = hashes_[number] & mask;
-                while (slots_[at].numberPlusOne != 0) {
-                    at = (at + 1) & mask;
-                }
-                fill(slots_[at], number);
-            }
-        }
-
-        static constexpr std::size_t startSlots = 16;
-
-        std::size_t most_;
-        // Cleared by calloc or the system, not slot by slot: a loop that
-        // costs a hook per slot in the fuzz targets' builds, where growing
-        // the table took a sixth of the time.
-        ZeroedArray<Slot> slots_;
-        std::vector<std::string> words_;
-        std::vector<std::uint64_t> hashes_; // of each word, by number
-        std::vector<std::uint8_t> marks_;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> open_;
-    };
-
-    // Records appended in blocks of the regions, each record whole in one
-    // block.
-    class RecordList {
-      public:
-        char* room(RegionsAhead& regions, std::size_t bytes)
-        {
-            if (static_cast<std::size_t>(end_ - at_) < bytes) {
-                startBlock(regions, bytes);
-            }
-            char* const at = at_;
-            at_ += bytes;
-            return at;
-        }
-
-        // Gives back the last `bytes` bytes of the last room made.
-        void giveBack(std::size_t bytes)
-        {
-            at_ -= bytes;
-        }
-
-        // Calls `visit(begin, end)` for the bytes taken in each block, in
-        // the order they were filled.
-        template <class Visit>
-        void forEachBlock(Visit visit) const
-        {
-            for (const auto& [begin, end] : full_) {
-                visit(begin, end);
-            }
-            visit(begin_, at_);
-        }
-
-      private:
-        void startBlock(RegionsAhead& regions, std::size_t bytes)
-        {
-            if (begin_ != nullptr) {
-                full_.emplace_back(begin_, at_);
-            }
-            const std::size_t size = std::max(blockSize, bytes);
-            begin_ = regions.block(size);
-            at_ = begin_;
-            end_ = begin_ + size;
-        }
-
-        std::vector<std::pair<char*, char*>> full_;
-        char* begin_ = nullptr;
-        char* at_ = nullptr;
-        char* end_ = nullptr;
-    };
-
-    struct Piece {
-        RecordList firsts;
-        RecordList seconds;
-        std::size_t firstCount = 0;
-        std::size_t distinct = 0; // the piece's distinct first words, once step 1 counts them
-        std::vector<const char*> chosen; // a record of each word step 2 chose
-    };
-
-    // A record: its pair's index, then the word packed (packed.hpp); a
-    // first word's record holds its tag between (the hash's low half, and
-    // once step 1 has numbered it, its number among the piece's distinct
-    // first words). The tag spares step 1 hashing the word again, and the
-    // number spares step 2 any table; a second word is hashed again in
-    // step 1, on the helper threads, which costs less than the 4 bytes of
-    // fresh memory a pair that its tag would take.
-    static constexpr std::size_t pairBytes = sizeof(std::uint32_t);
-    static constexpr std::size_t firstHeader = 2 * sizeof(std::uint32_t);
-    static constexpr std::size_t secondHeader = sizeof(std::uint32_t);
-
-    template <std::size_t header>
-    static std::string_view wordIn(const char* record)
-    {
-        return packed::wordAt(record + header);
-    }
-
-    static std::uint32_t tagIn(const char* record)
-    {
-        return detail::load32(record + pairBytes);
-    }
-
-    static std::uint32_t pairOf(const char* record)
-    {
-        return detail::load32(record);
-    }
-
-    template <std::size_t header>
-    static constexpr std::size_t recordSize(std::size_t length)
-    {
-        return header + packed::sizeFor(length);
-    }
-
-    // Calls `visit(record, word)` for each record of `list`, whose records
-    // have headers of `header` bytes, in the order they were added.
-    template <std::size_t header, class Visit>
-    static void forEachRecord(const RecordList& list, Visit visit)
-    {
-        list.forEachBlock([&](char* begin, const char* end) {
-            for (char* record = begin; record != end;) {
-                const std::string_view word = wordIn<header>(record);
-                visit(record, word);
-                record += recordSize<header>(word.size());
-            }
-        });
     }
 
     Piece& pieceOf(std::uint64_t hash)
@@ -672,13 +439,13 @@ class BasicPairJoin {
     // A record of `word`, of hash `hash`, for the pair started last, at the
     // end of `list`.
     template <std::size_t header>
-    char* put(RecordList& list, std::string_view word, std::uint64_t hash)
+    char* put(detail::PairRecordList& list, std::string_view word, std::uint64_t hash)
     {
         char* const record = list.room(header == firstHeader ? firstRegions_ : secondRegions_,
-                                       recordSize<header>(word.size()));
+                                       Record::recordSize<header>(word.size()), blockSize);
         detail::store(record, static_cast<std::uint32_t>(pairs_ - 1));
         if constexpr (header == firstHeader) {
-            detail::store(record + pairBytes, static_cast<std::uint32_t>(hash));
+            detail::store(record + Record::pairBytes, static_cast<std::uint32_t>(hash));
         }
         packed::put(record + header, word);
         return record;
@@ -700,142 +467,6 @@ class BasicPairJoin {
         return static_cast<std::size_t>((first * 31U + second) >> 32U) & (front_.size() - 1);
     }
 
-    // The distinct first words of one piece, each numbered from 0 in the
-    // order first met: tag-filtered open addressing, grown by doubling.
-    class Table {
-      public:
-        void clear(std::size_t words)
-        {
-            slots_.assign(std::bit_ceil(std::clamp<std::size_t>(2 * words, 16, firstSlots)),
-                          Slot{});
-            distinct_.clear();
-        }
-
-        [[nodiscard]] std::size_t size() const
-        {
-            return distinct_.size();
-        }
-
-        [[nodiscard]] const char* record(std::size_t number) const
-        {
-            return distinct_[number];
-        }
-
-        // The number of `word` of `record`, which becomes the word's first
-        // record where the word is new.
-        std::size_t intern(const char* record, std::string_view word, std::uint32_t tag)
-        {
-            if ((distinct_.size() + 1) * 4 > slots_.size() * 3) {
-                grow();
-            }
-            const std::size_t mask = slots_.size() - 1;
-            for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-                Slot& slot = slots_[at];
-                if (slot.numberPlusOne == 0) {
-                    distinct_.push_back(record);
-                    slot = {tag, static_cast<std::uint32_t>(distinct_.size())};
-                    return distinct_.size() - 1;
-                }
-                if (slot.tag == tag &&
-                    detail::sameWord(wordIn<firstHeader>(distinct_[slot.numberPlusOne - 1]),
-                                     word)) {
-                    return slot.numberPlusOne - 1;
-                }
-            }
-        }
-
-        [[nodiscard]] bool contains(std::string_view word, std::uint32_t tag) const
-        {
-            const std::size_t mask = slots_.size() - 1;
-            for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-                const Slot& slot = slots_[at];
-                if (slot.numberPlusOne == 0) {
-                    return false;
-                }
-                if (slot.tag == tag &&
-                    detail::sameWord(wordIn<firstHeader>(distinct_[slot.numberPlusOne - 1]),
-                                     word)) {
-                    return true;
-                }
-            }
-        }
-
-      private:
-        struct Slot {
-            std::uint32_t tag = 0;
-            std::uint32_t numberPlusOne = 0; // 0: empty
-        };
-        static_assert(sizeof(Slot) == 8, "a slot is 8 bytes, eight to a cache line");
-
-        void grow()
-        {
-            // Twice the slots, each taken one moved to the first free slot
-            // from its tag on.
-            std::vector<Slot> larger(2 * slots_.size());
-            const std::size_t mask = larger.size() - 1;
-            for (const Slot& moving : slots_) {
-                if (moving.numberPlusOne != 0) {
-                    std::size_t at = moving.tag & mask;
-                    while (larger[at].numberPlusOne != 0) {
-                        at = (at + 1) & mask;
-                    }
-                    larger[at] = moving;
-                }
-            }
-            slots_.swap(larger);
-        }
-
-        std::vector<Slot> slots_;
-        std::vector<const char*> distinct_;
-    };
-
-    // Step 1 for `piece`: its first words numbered, each record's tag
-    // replaced by its word's number; then each pair whose second word is
-    // one of them gets its bit in `joined`, set atomically where other
-    // threads set bits too.
-    void findSeconds(Piece& piece, Table& table, std::vector<std::uint64_t>& joined,
-                     bool shared) const
-    {
-        table.clear(piece.firstCount);
-        forEachRecord<firstHeader>(piece.firsts, [&](char* record, std::string_view word) {
-            const std::size_t number = table.intern(record, word, tagIn(record));
-            detail::store(record + pairBytes, static_cast<std::uint32_t>(number));
-        });
-        piece.distinct = table.size();
-        if (table.size() == 0) {
-            return;
-        }
-        forEachRecord<secondHeader>(piece.seconds, [&](const char* record, std::string_view word) {
-            if (table.contains(word, static_cast<std::uint32_t>(hash_(word)))) {
-                const std::uint32_t pair = pairOf(record);
-                const std::uint64_t bit = std::uint64_t{1} << (pair % 64);
-                if (shared) {
-                    std::atomic_ref(joined[pair / 64]).fetch_or(bit, std::memory_order_relaxed);
-                } else {
-                    joined[pair / 64] |= bit;
-                }
-            }
-        });
-    }
-
-    // Step 2 for `piece`: a record of each distinct first word of the
-    // piece whose pair, or one of its pairs, has its bit in `joined`, into
-    // the piece's chosen records; `marks` is room for the words met.
-    static void chooseFirsts(Piece& piece, const std::vector<std::uint64_t>& joined,
-                             std::vector<char>& marks)
-    {
-        marks.assign(piece.distinct, 0);
-        forEachRecord<firstHeader>(
-            piece.firsts, [&](const char* record, std::string_view /*word*/) {
-                const std::uint32_t pair = pairOf(record);
-                const std::uint32_t number = detail::load32(record + pairBytes);
-                if ((joined[pair / 64] >> (pair % 64) & 1U) != 0 && marks[number] == 0) {
-                    marks[number] = 1;
-                    piece.chosen.push_back(record);
-                }
-            });
-    }
-
     [[noreturn, gnu::cold, gnu::noinline]] static void refuseMore()
     {
         throw BadInput("more than " + std::to_string(mostPairs) + " pairs");
@@ -854,13 +485,14 @@ class BasicPairJoin {
     std::vector<FrontSlot> front_;
     std::size_t pairs_ = 0;
     std::size_t tableWords_;
-    FewWords few_;
+    FewWordPairs few_;
     bool inTable_ = true;
     std::uint32_t pendingNumber_ = 0; // the first word of the pair started last, in the table
     // The pair started last in the pieces: its first word's hash, piece and record.
     std::uint64_t pendingHash_ = 0;
     Piece* pending_ = nullptr;
     const char* pendingRecord_ = nullptr;
+    PairJoinWays ways_;
 };
 
 using PairJoin = BasicPairJoin<WordHash>;

@@ -4,22 +4,24 @@
 
 #include "support/words/hash.hpp"
 #include "support/words/ordered.hpp"
-#include "support/words/partition.hpp"
+#include "tests/support/random_words.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using testwords::randomWords;
 
 constexpr std::size_t longest = support::OrderedWords::longestKeyed;
 
@@ -55,26 +57,6 @@ void expectSorted(std::vector<std::string> words)
 {
     support::OrderedWords ordered;
     expectSortedIn(ordered, std::move(words));
-}
-
-// `count` words of `shortest` to `longestWord` bytes after `prefix`, over
-// `alphabet`.
-std::vector<std::string> randomWords(std::size_t count, std::size_t shortest,
-                                     std::size_t longestWord, const std::string& alphabet,
-                                     const std::string& prefix, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<std::size_t> pickLength(shortest, longestWord);
-    std::uniform_int_distribution<std::size_t> pickByte(0, alphabet.size() - 1);
-    std::vector<std::string> words;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string word = prefix;
-        for (std::size_t length = pickLength(random); length > 0; --length) {
-            word += alphabet[pickByte(random)];
-        }
-        words.push_back(word);
-    }
-    return words;
 }
 
 TEST(OrderedWords, NothingAtAll)
@@ -200,6 +182,35 @@ TEST(OrderedWords, AfterClearOnlyTheNewWords)
     ordered.clear();
     EXPECT_EQ(ordered.size(), 0U);
     expectSortedIn(ordered, randomWords(3000, 0, longest + 4, "abc", "", 7));
+}
+
+TEST(OrderedWords, SortedOnceThenWalkedAsOftenAsNeeded)
+{
+    // Sorted, the words are walked as they are, and walked again alike;
+    // a word added since is put in its place by the next sort. Walked
+    // unsorted through a view that cannot sort them, they are refused.
+    support::OrderedWords ordered;
+    const support::OrderedWords& view = ordered;
+    EXPECT_THROW(view.inByteOrder([](std::string_view /*word*/) {}), std::logic_error);
+    for (const std::string_view word : {"pear", "a-word-longer-than-a-key", "apple"}) {
+        ordered.add(word);
+    }
+    support::HelperThreads threads(support::OrderedWords::mostHelpers);
+    ordered.sort(threads);
+    ASSERT_TRUE(ordered.sorted());
+    const std::vector<std::string> first = {"a-word-longer-than-a-key", "apple", "pear"};
+    for (int walk = 0; walk < 2; ++walk) {
+        std::vector<std::string> got;
+        view.inByteOrder([&](std::string_view word) { got.emplace_back(word); });
+        EXPECT_EQ(got, first) << "walk " << walk;
+    }
+    ordered.add("b-word-longer-than-a-key");
+    ordered.add("fig");
+    EXPECT_FALSE(ordered.sorted());
+    EXPECT_THROW(view.inByteOrder([](std::string_view /*word*/) {}), std::logic_error);
+    EXPECT_EQ(walked(ordered),
+              (std::vector<std::string>{"a-word-longer-than-a-key", "apple",
+                                        "b-word-longer-than-a-key", "fig", "pear"}));
 }
 
 TEST(OrderedWords, LastingWordsBesideCopiedOnes)
@@ -338,97 +349,6 @@ TEST(OrderedWords, TakenFromPartsOnThreadsAsIfAddedHere)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(walkedOn(ordered, threads), expected);
     }
-}
-
-TEST(OrderedWords, LinesInByteOrderFromPiecesOfEitherOrder)
-{
-    // One piece; pieces by hash, sorted together, on this thread alone or
-    // with helpers; pieces by leading bytes past the sample, each sorted on
-    // its own, on helper threads; and pieces by leading bytes that crowd
-    // (long words that share 60 bytes), which go by hash after all. Only
-    // the words kept come.
-    using Partition = support::WordPartition;
-    struct Case {
-        unsigned bits;
-        support::PieceOrder order;
-        std::size_t words;
-        std::string prefix;
-        bool inByteOrder;
-        std::size_t longestWord = longest + 3;
-    };
-    const std::size_t many = 3 * Partition::sampleRecords;
-    const std::string p60(60, 'p');
-    for (const auto& [bits, order, count, prefix, inByteOrder, longestWord] : {
-             Case{0, support::PieceOrder::byLeadingBytes, 3000, "", true},
-             Case{3, support::PieceOrder::byHash, 3000, "", false},
-             Case{3, support::PieceOrder::byHash, many, "", false},
-             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, "", true},
-             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, p60, false},
-             // Pieces of short words, each sorted where it is taken.
-             Case{0, support::PieceOrder::byLeadingBytes, 3000, "", true, Partition::shortKeyed},
-             Case{Partition::mostPieceBits, support::PieceOrder::byLeadingBytes, many, "", true,
-                  Partition::shortKeyed},
-         }) {
-        Partition pieces(bits, order, support::WordHash(count));
-        std::map<std::string, std::uint8_t> tags;
-        const std::vector<std::string> words =
-            randomWords(count, 2, longestWord, "abcdefghijklmnopqrstuvwxyz", prefix, bits);
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const auto tag = static_cast<std::uint8_t>(i % 3 == 0 ? 2 : 1);
-            pieces.add(words[i], tag);
-            tags[words[i]] |= tag;
-        }
-        std::size_t expectedCount = 0;
-        std::string expected;
-        for (const auto& [word, tag] : tags) {
-            if (tag != 3) {
-                ++expectedCount;
-                expected += word + "\n";
-            }
-        }
-        ASSERT_EQ(pieces.inByteOrder(), inByteOrder) << bits << " bits";
-        std::size_t gotCount = 0;
-        std::string got;
-        support::linesInByteOrder(
-            pieces, [](std::uint8_t tag) { return tag != 3; },
-            [&](std::size_t n) {
-                EXPECT_TRUE(got.empty());
-                gotCount = n;
-            },
-            [&](std::string_view lines) { got += lines; });
-        EXPECT_EQ(gotCount, expectedCount) << bits << " bits";
-        EXPECT_EQ(got, expected) << bits << " bits";
-    }
-}
-
-TEST(OrderedWords, LinesOverTheRecordsCrossTheirBlocks)
-{
-    // Every word distinct and kept, so that the lines take all but a byte
-    // of each record; words of about a block and longer than one, whose
-    // lines run on from one block into the next.
-    constexpr std::size_t block = support::WordPartition::blockSize;
-    std::vector<std::string> words = randomWords(3000, 1, 20, "abcdefghijklmnopqrstuvwxyz", "", 9);
-    for (const std::size_t length : {block - 3, block - 2, block, block + 1, 3 * block}) {
-        for (const std::string& start :
-             randomWords(8, 2, 2, "abcdefghijklmnopqrstuvwxyz", "", 10)) {
-            words.push_back(start + std::string(length, 'q'));
-        }
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    support::WordPartition pieces(3, support::PieceOrder::byLeadingBytes);
-    std::string expected;
-    for (const std::string& word : words) {
-        pieces.add(word, 1);
-        expected += word + "\n";
-    }
-    ASSERT_TRUE(pieces.inByteOrder());
-    std::string got;
-    support::linesInByteOrder(
-        pieces, [](std::uint8_t /*tag*/) { return true; },
-        [&](std::size_t n) { EXPECT_EQ(n, words.size()); },
-        [&](std::string_view lines) { got += lines; });
-    EXPECT_EQ(got, expected);
 }
 
 } // namespace
