@@ -7,7 +7,13 @@
 //               they fill it, and one read() appends after them
 //
 // A view handed out (a word, the rest of a line) points into storage_, so
-// it lasts until the next call. Words are found 64 bytes at a time: a mask
+// it lasts until the next call. An integer that runs on past the bytes read
+// is read on byte by byte as they come, each let go once passed, so that a
+// token of endless digits, zeros or other bytes never fills the storage: it
+// is refused as soon as it can no longer be an integer (a byte that is no
+// digit, an eleventh significant digit), and leading zeros are only counted
+// past. At the end of a run the bytes read but not taken are handed back to
+// a descriptor that can seek (leaveUnread). Words are found 64 bytes at a time: a mask
 // of the whitespace among them (SSE2, or a portable form in 64-bit
 // integers) marks where each word starts and ends; a word longer than that
 // ends at the first whitespace byte, found eight bytes at a time (SWAR "has
@@ -27,6 +33,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -313,6 +320,35 @@ class Input {
         return words;
     }
 
+    // Gives back `unused`, the end of the stretch that wholeWords just
+    // returned, which the caller did not need: the next call reads from its
+    // start, and at the end of a run it is left unread like any byte not
+    // taken. Valid only before any other call to the reader.
+    void putBack(std::string_view unused)
+    {
+        if (unused.data() + unused.size() != next_) {
+            throw std::logic_error("putBack: not the end of the last stretch");
+        }
+        next_ = unused.data();
+    }
+
+    // Moves the offset of a descriptor that can seek (a file; a pipe or a
+    // terminal cannot) back over the bytes read but not taken, so that what
+    // follows the last item taken is left to the next reader of the
+    // descriptor, as POSIX asks of a utility that stops before the end of
+    // its input: `{ prog; cat; } < file` hands the rest to cat. Nothing is
+    // read after it.
+    void leaveUnread()
+    {
+        const std::ptrdiff_t unread = end_ - next_;
+        end_ = next_;
+        ended_ = true;
+        if (fd_ >= 0 && unread > 0) {
+            // A pipe or a terminal refuses (ESPIPE): what it gave cannot go back.
+            ::lseek(fd_, -off_t{unread}, SEEK_CUR);
+        }
+    }
+
     // At most how many more bytes there are to read: those read and not yet
     // taken, and, when standard input is a regular file, what is left of it;
     // nothing when that cannot be known (a pipe, a terminal). It lets a
@@ -321,7 +357,7 @@ class Input {
     [[nodiscard]] std::optional<std::size_t> bytesLeftAtMost() const
     {
         const auto unread = static_cast<std::size_t>(end_ - next_);
-        if (fd_ < 0) {
+        if (!reading()) {
             return unread;
         }
         struct stat file {};
@@ -345,34 +381,144 @@ class Input {
         throw BadInput("input ended before " + itemName(what, number, tail));
     }
 
-    // Every token that the quick path does not take: the plain parse, and
-    // the messages. Kept out of integer() so that its common call is a few
-    // instructions, with no registers to save for this rarer work.
+    // Every token that the quick path does not take, read byte by byte as
+    // the input comes, each byte let go once passed (fill() then keeps
+    // none), so that a token of any length costs no memory: only its first
+    // bytes are kept, for the message. A token is refused at the first byte
+    // that makes it no integer, and where it is too large then too, at its
+    // eleventh significant digit; it is too large at its end where its
+    // value is out of range. Kept out of integer() so that its common call
+    // is a few instructions, with no registers to save for this rarer work.
     [[gnu::noinline]] int integerFromToken(std::string_view what, std::int64_t number,
                                            std::string_view tail)
     {
-        const std::string_view token = nextToken();
-        if (token.empty()) {
+        marks_.starts = 0; // the marked words are dropped
+        if (!skipSpaces()) {
             endedBefore(what, number, tail);
         }
-        // from_chars takes a - but not a +, so a + is stepped over here; the
-        // digit test keeps "+-5" from being read as -5.
-        std::string_view digits = token;
-        if (digits.size() > 1 && digits[0] == '+' && digits[1] >= '0' && digits[1] <= '9') {
-            digits.remove_prefix(1);
+        TokenStart start;
+        const bool negative = *next_ == '-';
+        if (negative || *next_ == '+') {
+            start.add(*next_);
+            ++next_;
         }
-        int value = 0;
-        const char* const last = digits.data() + digits.size();
-        const auto [stop, problem] = std::from_chars(digits.data(), last, value);
-        if (stop != last || problem == std::errc::invalid_argument) {
-            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
-                           " is not an integer");
+        bool anyDigit = false;
+        std::size_t significant = 0;
+        std::int64_t magnitude = 0;
+        for (; inToken(); ++next_) {
+            const char c = *next_;
+            if (!isDigit(c)) {
+                refuseInteger(start, IntegerFault::notAnInteger, what, number, tail);
+            }
+            start.add(c);
+            anyDigit = true;
+            if (magnitude == 0 && c == '0') {
+                continue; // a leading zero
+            }
+            if (++significant > mostDigits) {
+                ++next_;
+                refuseInteger(start, IntegerFault::outOfRange, what, number, tail);
+            }
+            magnitude = magnitude * 10 + (c - '0');
         }
-        if (problem == std::errc::result_out_of_range) {
-            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
-                           " is outside the signed 32-bit range");
+        if (!anyDigit) {
+            refuseInteger(start, IntegerFault::notAnInteger, what, number, tail);
         }
-        return value;
+        if (magnitude > largestMagnitude(negative)) {
+            refuseInteger(start, IntegerFault::outOfRange, what, number, tail);
+        }
+        return static_cast<int>(negative ? -magnitude : magnitude);
+    }
+
+    // The first bytes of a token whose bytes are let go as it is read: as
+    // many as a message shows, and one more, so that it knows to cut them.
+    class TokenStart {
+      public:
+        void add(char c)
+        {
+            if (size_ < bytes_.size()) {
+                bytes_[size_] = c;
+                ++size_;
+            }
+        }
+
+        [[nodiscard]] bool full() const
+        {
+            return size_ == bytes_.size();
+        }
+
+        [[nodiscard]] std::string_view bytes() const
+        {
+            return {bytes_.data(), size_};
+        }
+
+      private:
+        std::array<char, quotedBytes + 1> bytes_{};
+        std::size_t size_ = 0;
+    };
+
+    enum class IntegerFault { notAnInteger, outOfRange };
+
+    // The refusal of the integer token whose first bytes are in `start`,
+    // read on from next_ as far as the message shows it. A token too large
+    // whose shown bytes turn out not to be all digits is called what they
+    // show it is: no integer ("2147483648abc").
+    [[noreturn]] void refuseInteger(TokenStart& start, IntegerFault fault, std::string_view what,
+                                    std::int64_t number, std::string_view tail)
+    {
+        for (; !start.full() && inToken(); ++next_) {
+            if (!isDigit(*next_)) {
+                fault = IntegerFault::notAnInteger;
+            }
+            start.add(*next_);
+        }
+        throw BadInput(itemName(what, number, tail) + ": " + quoted(start.bytes()) +
+                       (fault == IntegerFault::notAnInteger
+                            ? " is not an integer"
+                            : " is outside the signed 32-bit range"));
+    }
+
+    // As in 2147483647: an integer has at most this many digits after its
+    // leading zeros.
+    static constexpr std::size_t mostDigits = 10;
+
+    // The largest magnitude of a 32-bit integer of either sign.
+    static constexpr std::int64_t largestMagnitude(bool negative)
+    {
+        return std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
+    }
+
+    static constexpr bool isDigit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    // Whether next_ is at a byte of the token being read, reading on where
+    // the bytes read end.
+    bool inToken()
+    {
+        return (next_ != end_ || fill()) && !isSpace(*next_);
+    }
+
+    // Steps over whitespace, reading on as needed; false at the end of input.
+    bool skipSpaces()
+    {
+        for (;;) {
+            // A local pointer: a byte read through next_ might for all the
+            // compiler knows be part of next_ itself, which it would then
+            // store before every byte.
+            const char* at = next_;
+            while (at != end_ && isSpace(*at)) {
+                ++at;
+            }
+            next_ = at;
+            if (next_ != end_) {
+                return true;
+            }
+            if (!fill()) {
+                return false;
+            }
+        }
     }
 
     // The integer that is due, put in `value`, when its token is of the
@@ -391,7 +537,7 @@ class Input {
     bool quickInteger(int& value)
     {
         // The whitespace is stepped over with a local pointer, stored once
-        // (see longToken).
+        // (see skipSpaces).
         marks_.starts = 0; // the marked words are dropped
         const char* at = next_;
         while (at != end_ && isSpace(*at)) {
@@ -442,14 +588,11 @@ class Input {
                 }
             }
         }
-        constexpr std::ptrdiff_t mostDigits = 10; // as in 2147483647
-        while (at != end_ && at - digits < mostDigits && *at >= '0' && *at <= '9') {
+        while (at != end_ && at - digits < std::ptrdiff_t{mostDigits} && isDigit(*at)) {
             magnitude = magnitude * 10 + (*at - '0');
             ++at;
         }
-        const std::int64_t largest =
-            std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
-        if (at == digits || at == end_ || !isSpace(*at) || magnitude > largest) {
+        if (at == digits || at == end_ || !isSpace(*at) || magnitude > largestMagnitude(negative)) {
             return false;
         }
         next_ = at;
@@ -496,21 +639,8 @@ class Input {
     // read).
     std::string_view longToken()
     {
-        for (;;) {
-            // A local pointer: a byte read through next_ might for all the
-            // compiler knows be part of next_ itself, which it would then
-            // store before every byte.
-            const char* at = next_;
-            while (at != end_ && isSpace(*at)) {
-                ++at;
-            }
-            next_ = at;
-            if (next_ != end_) {
-                break;
-            }
-            if (!fill()) {
-                return {};
-            }
+        if (!skipSpaces()) {
+            return {};
         }
         const char* stop = next_ + 1;
         for (;;) {
@@ -574,7 +704,7 @@ class Input {
     // (about 4 ms of a 30 ms run, for 2 MB stretches).
     void makeRoomFor(std::size_t bytes)
     {
-        if (fd_ < 0 || storage_.size() >= bytes + chunkSize_) {
+        if (!reading() || storage_.size() >= bytes + chunkSize_) {
             return;
         }
         std::vector<char> larger(bytes + chunkSize_);
@@ -590,7 +720,7 @@ class Input {
     // for the end.
     bool fill()
     {
-        if (fd_ < 0) {
+        if (!reading()) {
             return false;
         }
         const auto unread = static_cast<std::size_t>(end_ - next_);
@@ -609,7 +739,7 @@ class Input {
                 return true;
             }
             if (got == 0) {
-                fd_ = -1; // nothing is read after the end, even from a terminal
+                ended_ = true; // nothing is read after the end, even from a terminal
                 return false;
             }
             if (errno != EINTR) {
@@ -626,8 +756,15 @@ class Input {
     const char* block_ = nullptr;
     detail::WordMarks marks_;
     const char* end_ = nullptr; // one past the last byte read
-    int fd_ = -1;               // -1 once the end is reached, or for bytes in memory
+    int fd_ = -1;               // -1 for bytes in memory
+    bool ended_ = false;        // once the end is reached
     std::size_t chunkSize_ = 0;
+
+    // Whether there may be more to read from the descriptor.
+    [[nodiscard]] bool reading() const
+    {
+        return fd_ >= 0 && !ended_;
+    }
 };
 
 // Room for `items` more items in `list`, or for as many as the bytes left
