@@ -341,6 +341,7 @@ class Input {
     void leaveUnread()
     {
         const std::ptrdiff_t unread = end_ - next_;
+        marks_.starts = 0; // the marked words are dropped
         end_ = next_;
         ended_ = true;
         if (fd_ >= 0 && unread > 0) {
