@@ -1172,6 +1172,10 @@ TEST(InputWholeWords, LargeStretchesFromStandardInputItself)
     std::string_view last;
     for (std::string_view stretch = input.wholeWords(stretchBytes); !stretch.empty();
          stretch = input.wholeWords(stretchBytes)) {
+        // Read ahead by a chunk at most: the room is made for the stretch
+        // at once, not by doublings that each read as much again.
+        EXPECT_LE(offsetOf(STDIN_FILENO),
+                  off_t(joined.size() + stretch.size() + support::Input::defaultChunkSize));
         joined += stretch;
         last = stretch;
         if (joined.size() < text.size()) {
