@@ -1,204 +1,48 @@
 // The reader: standard input (or bytes in memory) taken as tokens, strict
-// integers, words and the rest of a line, with one clear error for whatever
-// is missing or malformed.
+// integers, words, the rest of a line and stretches of whole words for
+// threads, with one clear error for whatever is missing or malformed.
 //
 //     storage_: | taken | next_ ... end_ (read, not yet taken) | room |
 //     fill():   the unread bytes move to the front, storage_ doubles when
 //               they fill it, and one read() appends after them
 //
+//     input/scan.hpp      where words and lines end (whitespace masks, SWAR)
+//     input/integers.hpp  what a strict integer is, and its refusal
+//     input.hpp           the bytes read and taken, and every way of taking them
+//
 // A view handed out (a word, the rest of a line) points into storage_, so
-// it lasts until the next call. An integer that runs on past the bytes read
-// is read on byte by byte as they come, each let go once passed, so that a
-// token of endless digits, zeros or other bytes never fills the storage: it
-// is refused as soon as it can no longer be an integer (a byte that is no
-// digit, an eleventh significant digit), and leading zeros are only counted
-// past. At the end of a run the bytes read but not taken are handed back to
-// a descriptor that can seek (leaveUnread). Words are found 64 bytes at a time: a mask
-// of the whitespace among them (SSE2, or a portable form in 64-bit
-// integers) marks where each word starts and ends; a word longer than that
-// ends at the first whitespace byte, found eight bytes at a time (SWAR "has
-// less than": one subtraction flags every byte below '!'). Integers are
-// parsed eight digits at a time.
+// it lasts until the next call. Words are found 64 bytes at a time from a
+// whitespace mask, several marked at once; an integer in the bytes read is
+// parsed eight digits at a time. An integer that runs on past them is read
+// on byte by byte as they come, each let go once passed, so that a token
+// of endless digits, zeros or other bytes never fills the storage: it is
+// refused as soon as it can no longer be an integer, and leading zeros are
+// only counted past. At the end of a run the bytes read but not taken go
+// back to a descriptor that can seek (leaveUnread), and a caller that took
+// a stretch and used only its start gives back the rest (putBack).
 #pragma once
 
 #include "failure.hpp"
+#include "support/input/integers.hpp"
+#include "support/input/scan.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace support {
-
-// The bytes that separate tokens, as `>>` skips them: space, tab, line feed,
-// vertical tab, form feed and carriage return. A table, so that the scan over
-// a word costs one load and one test per byte.
-inline constexpr std::array<bool, 256> spaceTable = [] {
-    std::array<bool, 256> table{};
-    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-        table[static_cast<unsigned char>(c)] = true;
-    }
-    return table;
-}();
-
-constexpr bool isSpace(char c)
-{
-    return spaceTable[static_cast<unsigned char>(c)];
-}
-
-namespace detail {
-
-// The whitespace among 64 bytes from `at`, one bit each (bit i for at[i]),
-// found a block of bytes at a time. The bytes are classified exactly, so a
-// control byte, which belongs to a word, costs no more than a letter.
-//
-// The portable kind: eight bytes in a 64-bit integer at a time (SWAR, SIMD
-// within a register).
-struct SwarLanes {
-    static std::uint64_t spaces(const char* at)
-    {
-        std::uint64_t mask = 0;
-        for (std::size_t block = 0; block < 8; ++block) {
-            mask |= spacesOfEight(at + 8 * block) << (8 * block);
-        }
-        return mask;
-    }
-
-    // The eight bytes from `at`, bit i for at[i].
-    static std::uint64_t spacesOfEight(const char* at)
-    {
-        std::uint64_t bytes = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&bytes, at, sizeof bytes);
-        } else {
-            for (std::size_t i = 0; i < 8; ++i) {
-                bytes |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
-            }
-        }
-        // With each byte's top bit cleared, no addition below carries into
-        // the next byte, so every byte's answer is its own, in its top bit.
-        constexpr std::uint64_t seven = 0x7F7F'7F7F'7F7F'7F7FU;
-        const std::uint64_t lowBits = bytes & seven;
-        // Set where the low seven bits are not those of ' '.
-        const std::uint64_t notBlank = (lowBits ^ 0x2020'2020'2020'2020U) + seven;
-        // Set where the low seven bits are at least '\t', and where they are
-        // above '\r'.
-        const std::uint64_t fromTab = lowBits + 0x7777'7777'7777'7777U;
-        const std::uint64_t aboveReturn = lowBits + 0x7272'7272'7272'7272U;
-        // A byte with its top bit set is never whitespace.
-        const std::uint64_t flags =
-            (~notBlank | (fromTab & ~aboveReturn)) & ~bytes & 0x8080'8080'8080'8080U;
-        // Byte i's flag, moved to bit 8i, lands in bit 56 + i of the product,
-        // and no two flags add up in the same bit.
-        return ((flags >> 7U) * 0x0102'0408'1020'4080U) >> 56U;
-    }
-};
-
-#if defined(__SSE2__)
-// Sixteen bytes in an SSE2 register at a time (every x86-64 has SSE2).
-struct Sse2Lanes {
-    static std::uint64_t spaces(const char* at)
-    {
-        std::uint64_t mask = 0;
-        for (std::size_t block = 0; block < 4; ++block) {
-            mask |= spacesOfSixteen(at + 16 * block) << (16 * block);
-        }
-        return mask;
-    }
-
-    static std::uint64_t spacesOfSixteen(const char* at)
-    {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        // '\t' to '\r' are the bytes at most 4 above '\t', counted without
-        // a sign, so that the bytes below '\t' come out far above.
-        const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
-        const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
-        const __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(controls, blanks)));
-    }
-};
-using FastLanes = Sse2Lanes;
-#else
-using FastLanes = SwarLanes;
-#endif
-
-// The whole words among 64 bytes of whitespace mask `spaces` (bit i for
-// byte i), the first byte being the start of a word or whitespace: a bit in
-// `starts` for each word's first byte, and in `ends` for the whitespace
-// byte just after it, in pairs. A word that runs past the 64 bytes is in
-// neither.
-struct WordMarks {
-    std::uint64_t starts = 0;
-    std::uint64_t ends = 0;
-};
-
-constexpr WordMarks wordMarks(std::uint64_t spaces)
-{
-    const std::uint64_t inWords = ~spaces;
-    const std::uint64_t starts = inWords & ~(inWords << 1U);
-    const std::uint64_t ends = spaces & (inWords << 1U);
-    // A start after the last end is of a word that runs past the block.
-    return {starts & (ends == 0 ? 0 : std::bit_floor(ends) - 1), ends};
-}
-
-// The first line feed in [at, end), or nullptr. A short line is found
-// without a call: its first 16 bytes are tested at once (SSE2), since
-// memchr's call costs more than such a line (shared-languages, whose names
-// are the rest of each line; bench/micro/reading.cpp: lines/*); memchr
-// takes the rest, so that a long line pays one test more than it alone.
-inline const char* lineFeed(const char* at, const char* const end)
-{
-#if defined(__SSE2__)
-    if (end - at >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const auto feeds = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-        if (feeds != 0) {
-            return at + std::countr_zero(feeds);
-        }
-        at += 16;
-    }
-#endif
-    if (at == end) {
-        return nullptr; // memchr must not be handed a null pointer
-    }
-    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-}
-
-} // namespace detail
-
-// What a value that is due is called in a message: `what`, then `number`
-// when it is not 0, then `tail` ("word 3 of the first list"). Built only
-// when a message is, so that reading a million values builds none.
-inline std::string itemName(std::string_view what, std::int64_t number, std::string_view tail)
-{
-    std::string name(what);
-    if (number != 0) {
-        name += ' ';
-        name += std::to_string(number);
-    }
-    name += tail;
-    return name;
-}
 
 class Input {
   public:
@@ -397,7 +241,7 @@ class Input {
         if (!skipSpaces()) {
             endedBefore(what, number, tail);
         }
-        TokenStart start;
+        detail::TokenStart start;
         const bool negative = *next_ == '-';
         if (negative || *next_ == '+') {
             start.add(*next_);
@@ -408,90 +252,44 @@ class Input {
         std::int64_t magnitude = 0;
         for (; inToken(); ++next_) {
             const char c = *next_;
-            if (!isDigit(c)) {
-                refuseInteger(start, IntegerFault::notAnInteger, what, number, tail);
+            if (!detail::isDigit(c)) {
+                refuseInteger(start, detail::IntegerFault::notAnInteger, what, number, tail);
             }
             start.add(c);
             anyDigit = true;
             if (magnitude == 0 && c == '0') {
                 continue; // a leading zero
             }
-            if (++significant > mostDigits) {
+            if (++significant > detail::mostDigits) {
                 ++next_;
-                refuseInteger(start, IntegerFault::outOfRange, what, number, tail);
+                refuseInteger(start, detail::IntegerFault::outOfRange, what, number, tail);
             }
             magnitude = magnitude * 10 + (c - '0');
         }
         if (!anyDigit) {
-            refuseInteger(start, IntegerFault::notAnInteger, what, number, tail);
+            refuseInteger(start, detail::IntegerFault::notAnInteger, what, number, tail);
         }
-        if (magnitude > largestMagnitude(negative)) {
-            refuseInteger(start, IntegerFault::outOfRange, what, number, tail);
+        if (magnitude > detail::largestMagnitude(negative)) {
+            refuseInteger(start, detail::IntegerFault::outOfRange, what, number, tail);
         }
         return static_cast<int>(negative ? -magnitude : magnitude);
     }
-
-    // The first bytes of a token whose bytes are let go as it is read: as
-    // many as a message shows, and one more, so that it knows to cut them.
-    class TokenStart {
-      public:
-        void add(char c)
-        {
-            if (size_ < bytes_.size()) {
-                bytes_[size_] = c;
-                ++size_;
-            }
-        }
-
-        [[nodiscard]] bool full() const
-        {
-            return size_ == bytes_.size();
-        }
-
-        [[nodiscard]] std::string_view bytes() const
-        {
-            return {bytes_.data(), size_};
-        }
-
-      private:
-        std::array<char, quotedBytes + 1> bytes_{};
-        std::size_t size_ = 0;
-    };
-
-    enum class IntegerFault { notAnInteger, outOfRange };
 
     // The refusal of the integer token whose first bytes are in `start`,
     // read on from next_ as far as the message shows it. A token too large
     // whose shown bytes turn out not to be all digits is called what they
     // show it is: no integer ("2147483648abc").
-    [[noreturn]] void refuseInteger(TokenStart& start, IntegerFault fault, std::string_view what,
-                                    std::int64_t number, std::string_view tail)
+    [[noreturn]] void refuseInteger(detail::TokenStart& start, detail::IntegerFault fault,
+                                    std::string_view what, std::int64_t number,
+                                    std::string_view tail)
     {
         for (; !start.full() && inToken(); ++next_) {
-            if (!isDigit(*next_)) {
-                fault = IntegerFault::notAnInteger;
+            if (!detail::isDigit(*next_)) {
+                fault = detail::IntegerFault::notAnInteger;
             }
             start.add(*next_);
         }
-        throw BadInput(itemName(what, number, tail) + ": " + quoted(start.bytes()) +
-                       (fault == IntegerFault::notAnInteger
-                            ? " is not an integer"
-                            : " is outside the signed 32-bit range"));
-    }
-
-    // As in 2147483647: an integer has at most this many digits after its
-    // leading zeros.
-    static constexpr std::size_t mostDigits = 10;
-
-    // The largest magnitude of a 32-bit integer of either sign.
-    static constexpr std::int64_t largestMagnitude(bool negative)
-    {
-        return std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
-    }
-
-    static constexpr bool isDigit(char c)
-    {
-        return c >= '0' && c <= '9';
+        detail::refuseToken(itemName(what, number, tail), start, fault);
     }
 
     // Whether next_ is at a byte of the token being read, reading on where
@@ -558,28 +356,13 @@ class Input {
             if (end_ - at >= 8) {
                 std::uint64_t bytes = 0;
                 std::memcpy(&bytes, at, sizeof bytes);
-                // Each digit becomes its value, 0 to 9, in its own byte; in
-                // any other byte the test sets the top bit. A carry from a
-                // byte that is not a digit only spoils the bytes after it.
-                const std::uint64_t values = bytes ^ 0x3030'3030'3030'3030U;
-                const std::uint64_t notDigits =
-                    ((values + 0x7676'7676'7676'7676U) | values) & 0x8080'8080'8080'8080U;
-                const auto length = notDigits == 0
-                                        ? std::size_t{8}
-                                        : static_cast<std::size_t>(std::countr_zero(notDigits) / 8);
-                if (length == 0) {
+                const detail::Digits leading = detail::leadingDigits(bytes);
+                if (leading.length == 0) {
                     return false;
                 }
-                // The digits moved to the top bytes, first digit first,
-                // after zeros; then pairs, fours and eights of digits are
-                // joined into numbers.
-                std::uint64_t number = values << (64 - 8 * length);
-                number = ((number & 0x0F0F'0F0F'0F0F'0F0FU) * (10 * 256 + 1)) >> 8U;
-                number = ((number & 0x00FF'00FF'00FF'00FFU) * (100 * 65536 + 1)) >> 16U;
-                number = ((number & 0x0000'FFFF'0000'FFFFU) * (10000 * 4294967296U + 1)) >> 32U;
-                magnitude = static_cast<std::int64_t>(number); // below 10^8
-                at += length;
-                if (length < 8) {
+                magnitude = static_cast<std::int64_t>(leading.value); // below 10^8
+                at += leading.length;
+                if (leading.length < 8) {
                     if (!isSpace(*at)) {
                         return false;
                     }
@@ -589,11 +372,13 @@ class Input {
                 }
             }
         }
-        while (at != end_ && at - digits < std::ptrdiff_t{mostDigits} && isDigit(*at)) {
+        while (at != end_ && at - digits < std::ptrdiff_t{detail::mostDigits} &&
+               detail::isDigit(*at)) {
             magnitude = magnitude * 10 + (*at - '0');
             ++at;
         }
-        if (at == digits || at == end_ || !isSpace(*at) || magnitude > largestMagnitude(negative)) {
+        if (at == digits || at == end_ || !isSpace(*at) ||
+            magnitude > detail::largestMagnitude(negative)) {
             return false;
         }
         next_ = at;
@@ -669,35 +454,10 @@ class Input {
         return detail::lineFeed(at, end_);
     }
 
-    // The first whitespace byte from `at` on, or end_. Eight bytes are
-    // tested at a time (SWAR "has less than"): one subtraction flags the
-    // bytes below '!', among which all whitespace is, so a short word costs one test instead of one
-    // per byte, and the loop's exit is rarely mispredicted.
+    // The first whitespace byte from `at` on among the bytes read, or end_.
     const char* tokenEnd(const char* at) const
     {
-        if constexpr (std::endian::native == std::endian::little) {
-            while (end_ - at >= 8) {
-                std::uint64_t bytes = 0;
-                std::memcpy(&bytes, at, sizeof bytes);
-                // A borrow only spoils the bytes after the first flagged one,
-                // so the lowest flag is exact.
-                const std::uint64_t low =
-                    (bytes - 0x2121'2121'2121'2121U) & ~bytes & 0x8080'8080'8080'8080U;
-                if (low == 0) {
-                    at += 8;
-                    continue;
-                }
-                at += std::countr_zero(low) / 8;
-                if (isSpace(*at)) {
-                    return at;
-                }
-                ++at; // a control byte, which belongs to the word
-            }
-        }
-        while (at != end_ && !isSpace(*at)) {
-            ++at;
-        }
-        return at;
+        return detail::tokenEnd(at, end_);
     }
 
     // Storage for `bytes` unread bytes and a chunk more, made at once: each
