@@ -230,10 +230,10 @@ class Input {
     // the input comes, each byte let go once passed (fill() then keeps
     // none), so that a token of any length costs no memory: only its first
     // bytes are kept, for the message. A token is refused at the first byte
-    // that makes it no integer, and where it is too large then too, at its
-    // eleventh significant digit; it is too large at its end where its
-    // value is out of range. Kept out of integer() so that its common call
-    // is a few instructions, with no registers to save for this rarer work.
+    // after which it can no longer be an integer: a byte that is no digit,
+    // or an eleventh significant digit; ten digits out of range are refused
+    // at its end. Kept out of integer() so that its common call is a few
+    // instructions, with no registers to save for this rarer work.
     [[gnu::noinline]] int integerFromToken(std::string_view what, std::int64_t number,
                                            std::string_view tail)
     {
@@ -278,7 +278,7 @@ class Input {
     // The refusal of the integer token whose first bytes are in `start`,
     // read on from next_ as far as the message shows it. A token too large
     // whose shown bytes turn out not to be all digits is called what they
-    // show it is: no integer ("2147483648abc").
+    // show it is: no integer ("12345678901x").
     [[noreturn]] void refuseInteger(detail::TokenStart& start, detail::IntegerFault fault,
                                     std::string_view what, std::int64_t number,
                                     std::string_view tail)
