@@ -214,6 +214,10 @@ void addWordsOnThreads(support::Input& input, Users<Hash>& users, unsigned piece
     std::vector<std::string_view> parts;
     bool counting = false;
     bool endedEarly = false;
+    // The last stretch taken, and where in it the nth word ends: the rest
+    // goes back to the reader, so that it is left unread.
+    std::string_view stretch;
+    const char* usedEnd = nullptr;
     support::inSteps(
         helpers,
         [&]() -> std::size_t {
@@ -228,7 +232,7 @@ void addWordsOnThreads(support::Input& input, Users<Hash>& users, unsigned piece
             if (from == n) {
                 return 0;
             }
-            const std::string_view stretch = input.wholeWords(windowBytes);
+            stretch = input.wholeWords(windowBytes);
             if (stretch.empty()) {
                 endedEarly = true;
                 return 0;
@@ -256,11 +260,16 @@ void addWordsOnThreads(support::Input& input, Users<Hash>& users, unsigned piece
                 if (at < end) {
                     mine.add(word, static_cast<LastPosition::Tag>(at));
                     ++at;
+                    if (at == end) {
+                        usedEnd = word.data() + word.size(); // by one thread only
+                    }
                 }
             });
         });
     if (endedEarly) {
         addWords(input, users, from, n); // its refusal
+    } else if (usedEnd != nullptr) {
+        input.putBack(stretch.substr(static_cast<std::size_t>(usedEnd - stretch.data())));
     }
     for (Users<Hash>& other : others) {
         users.absorb(std::move(other));

@@ -31,11 +31,14 @@ class InputOutputFailure : public std::runtime_error {
     throw BadInput(message);
 }
 
+// How many bytes of a piece of the input a message shows at most.
+inline constexpr std::size_t quotedBytes = 40;
+
 // `text` between single quotes, fit to stand in a one-line message: control
 // bytes, the quote and the backslash are escaped, so that no input can break
 // the line or forge a second one, and past `limit` bytes the text is cut
 // (at the start of a character, not inside one) and marked with "...".
-inline std::string quoted(std::string_view text, std::size_t limit = 40)
+inline std::string quoted(std::string_view text, std::size_t limit = quotedBytes)
 {
     bool cut = false;
     if (text.size() > limit) {

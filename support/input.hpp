@@ -1,197 +1,48 @@
 // The reader: standard input (or bytes in memory) taken as tokens, strict
-// integers, words and the rest of a line, with one clear error for whatever
-// is missing or malformed.
+// integers, words, the rest of a line and stretches of whole words for
+// threads, with one clear error for whatever is missing or malformed.
 //
 //     storage_: | taken | next_ ... end_ (read, not yet taken) | room |
 //     fill():   the unread bytes move to the front, storage_ doubles when
 //               they fill it, and one read() appends after them
 //
+//     input/scan.hpp      where words and lines end (whitespace masks, SWAR)
+//     input/integers.hpp  what a strict integer is, and its refusal
+//     input.hpp           the bytes read and taken, and every way of taking them
+//
 // A view handed out (a word, the rest of a line) points into storage_, so
-// it lasts until the next call. Words are found 64 bytes at a time: a mask
-// of the whitespace among them (SSE2, or a portable form in 64-bit
-// integers) marks where each word starts and ends; a word longer than that
-// ends at the first whitespace byte, found eight bytes at a time (SWAR "has
-// less than": one subtraction flags every byte below '!'). Integers are
-// parsed eight digits at a time.
+// it lasts until the next call. Words are found 64 bytes at a time from a
+// whitespace mask, several marked at once; an integer in the bytes read is
+// parsed eight digits at a time. An integer that runs on past them is read
+// on byte by byte as they come, each let go once passed, so that a token
+// of endless digits, zeros or other bytes never fills the storage: it is
+// refused as soon as it can no longer be an integer, and leading zeros are
+// only counted past. At the end of a run the bytes read but not taken go
+// back to a descriptor that can seek (leaveUnread), and a caller that took
+// a stretch and used only its start gives back the rest (putBack).
 #pragma once
 
 #include "failure.hpp"
+#include "support/input/integers.hpp"
+#include "support/input/scan.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace support {
-
-// The bytes that separate tokens, as `>>` skips them: space, tab, line feed,
-// vertical tab, form feed and carriage return. A table, so that the scan over
-// a word costs one load and one test per byte.
-inline constexpr std::array<bool, 256> spaceTable = [] {
-    std::array<bool, 256> table{};
-    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
-        table[static_cast<unsigned char>(c)] = true;
-    }
-    return table;
-}();
-
-constexpr bool isSpace(char c)
-{
-    return spaceTable[static_cast<unsigned char>(c)];
-}
-
-namespace detail {
-
-// The whitespace among 64 bytes from `at`, one bit each (bit i for at[i]),
-// found a block of bytes at a time. The bytes are classified exactly, so a
-// control byte, which belongs to a word, costs no more than a letter.
-//
-// The portable kind: eight bytes in a 64-bit integer at a time (SWAR, SIMD
-// within a register).
-struct SwarLanes {
-    static std::uint64_t spaces(const char* at)
-    {
-        std::uint64_t mask = 0;
-        for (std::size_t block = 0; block < 8; ++block) {
-            mask |= spacesOfEight(at + 8 * block) << (8 * block);
-        }
-        return mask;
-    }
-
-    // The eight bytes from `at`, bit i for at[i].
-    static std::uint64_t spacesOfEight(const char* at)
-    {
-        std::uint64_t bytes = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&bytes, at, sizeof bytes);
-        } else {
-            for (std::size_t i = 0; i < 8; ++i) {
-                bytes |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
-            }
-        }
-        // With each byte's top bit cleared, no addition below carries into
-        // the next byte, so every byte's answer is its own, in its top bit.
-        constexpr std::uint64_t seven = 0x7F7F'7F7F'7F7F'7F7FU;
-        const std::uint64_t lowBits = bytes & seven;
-        // Set where the low seven bits are not those of ' '.
-        const std::uint64_t notBlank = (lowBits ^ 0x2020'2020'2020'2020U) + seven;
-        // Set where the low seven bits are at least '\t', and where they are
-        // above '\r'.
-        const std::uint64_t fromTab = lowBits + 0x7777'7777'7777'7777U;
-        const std::uint64_t aboveReturn = lowBits + 0x7272'7272'7272'7272U;
-        // A byte with its top bit set is never whitespace.
-        const std::uint64_t flags =
-            (~notBlank | (fromTab & ~aboveReturn)) & ~bytes & 0x8080'8080'8080'8080U;
-        // Byte i's flag, moved to bit 8i, lands in bit 56 + i of the product,
-        // and no two flags add up in the same bit.
-        return ((flags >> 7U) * 0x0102'0408'1020'4080U) >> 56U;
-    }
-};
-
-#if defined(__SSE2__)
-// Sixteen bytes in an SSE2 register at a time (every x86-64 has SSE2).
-struct Sse2Lanes {
-    static std::uint64_t spaces(const char* at)
-    {
-        std::uint64_t mask = 0;
-        for (std::size_t block = 0; block < 4; ++block) {
-            mask |= spacesOfSixteen(at + 16 * block) << (16 * block);
-        }
-        return mask;
-    }
-
-    static std::uint64_t spacesOfSixteen(const char* at)
-    {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        // '\t' to '\r' are the bytes at most 4 above '\t', counted without
-        // a sign, so that the bytes below '\t' come out far above.
-        const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
-        const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
-        const __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(controls, blanks)));
-    }
-};
-using FastLanes = Sse2Lanes;
-#else
-using FastLanes = SwarLanes;
-#endif
-
-// The whole words among 64 bytes of whitespace mask `spaces` (bit i for
-// byte i), the first byte being the start of a word or whitespace: a bit in
-// `starts` for each word's first byte, and in `ends` for the whitespace
-// byte just after it, in pairs. A word that runs past the 64 bytes is in
-// neither.
-struct WordMarks {
-    std::uint64_t starts = 0;
-    std::uint64_t ends = 0;
-};
-
-constexpr WordMarks wordMarks(std::uint64_t spaces)
-{
-    const std::uint64_t inWords = ~spaces;
-    const std::uint64_t starts = inWords & ~(inWords << 1U);
-    const std::uint64_t ends = spaces & (inWords << 1U);
-    // A start after the last end is of a word that runs past the block.
-    return {starts & (ends == 0 ? 0 : std::bit_floor(ends) - 1), ends};
-}
-
-// The first line feed in [at, end), or nullptr. A short line is found
-// without a call: its first 16 bytes are tested at once (SSE2), since
-// memchr's call costs more than such a line (shared-languages, whose names
-// are the rest of each line; bench/micro/reading.cpp: lines/*); memchr
-// takes the rest, so that a long line pays one test more than it alone.
-inline const char* lineFeed(const char* at, const char* const end)
-{
-#if defined(__SSE2__)
-    if (end - at >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const auto feeds = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-        if (feeds != 0) {
-            return at + std::countr_zero(feeds);
-        }
-        at += 16;
-    }
-#endif
-    if (at == end) {
-        return nullptr; // memchr must not be handed a null pointer
-    }
-    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-}
-
-} // namespace detail
-
-// What a value that is due is called in a message: `what`, then `number`
-// when it is not 0, then `tail` ("word 3 of the first list"). Built only
-// when a message is, so that reading a million values builds none.
-inline std::string itemName(std::string_view what, std::int64_t number, std::string_view tail)
-{
-    std::string name(what);
-    if (number != 0) {
-        name += ' ';
-        name += std::to_string(number);
-    }
-    name += tail;
-    return name;
-}
 
 class Input {
   public:
@@ -313,6 +164,36 @@ class Input {
         return words;
     }
 
+    // Gives back `unused`, the end of the stretch that wholeWords just
+    // returned, which the caller did not need: the next call reads from its
+    // start, and at the end of a run it is left unread like any byte not
+    // taken. Valid only before any other call to the reader.
+    void putBack(std::string_view unused)
+    {
+        if (unused.data() + unused.size() != next_) {
+            throw std::logic_error("putBack: not the end of the last stretch");
+        }
+        next_ = unused.data();
+    }
+
+    // Moves the offset of a descriptor that can seek (a file; a pipe or a
+    // terminal cannot) back over the bytes read but not taken, so that what
+    // follows the last item taken is left to the next reader of the
+    // descriptor, as POSIX asks of a utility that stops before the end of
+    // its input: `{ prog; cat; } < file` hands the rest to cat. Nothing is
+    // read after it.
+    void leaveUnread()
+    {
+        const std::ptrdiff_t unread = end_ - next_;
+        marks_.starts = 0; // the marked words are dropped
+        end_ = next_;
+        ended_ = true;
+        if (fd_ >= 0 && unread > 0) {
+            // A pipe or a terminal refuses (ESPIPE): what it gave cannot go back.
+            ::lseek(fd_, -off_t{unread}, SEEK_CUR);
+        }
+    }
+
     // At most how many more bytes there are to read: those read and not yet
     // taken, and, when standard input is a regular file, what is left of it;
     // nothing when that cannot be known (a pipe, a terminal). It lets a
@@ -321,7 +202,7 @@ class Input {
     [[nodiscard]] std::optional<std::size_t> bytesLeftAtMost() const
     {
         const auto unread = static_cast<std::size_t>(end_ - next_);
-        if (fd_ < 0) {
+        if (!reading()) {
             return unread;
         }
         struct stat file {};
@@ -345,34 +226,98 @@ class Input {
         throw BadInput("input ended before " + itemName(what, number, tail));
     }
 
-    // Every token that the quick path does not take: the plain parse, and
-    // the messages. Kept out of integer() so that its common call is a few
+    // Every token that the quick path does not take, read byte by byte as
+    // the input comes, each byte let go once passed (fill() then keeps
+    // none), so that a token of any length costs no memory: only its first
+    // bytes are kept, for the message. A token is refused at the first byte
+    // after which it can no longer be an integer: a byte that is no digit,
+    // or an eleventh significant digit; ten digits out of range are refused
+    // at its end. Kept out of integer() so that its common call is a few
     // instructions, with no registers to save for this rarer work.
     [[gnu::noinline]] int integerFromToken(std::string_view what, std::int64_t number,
                                            std::string_view tail)
     {
-        const std::string_view token = nextToken();
-        if (token.empty()) {
+        marks_.starts = 0; // the marked words are dropped
+        if (!skipSpaces()) {
             endedBefore(what, number, tail);
         }
-        // from_chars takes a - but not a +, so a + is stepped over here; the
-        // digit test keeps "+-5" from being read as -5.
-        std::string_view digits = token;
-        if (digits.size() > 1 && digits[0] == '+' && digits[1] >= '0' && digits[1] <= '9') {
-            digits.remove_prefix(1);
+        detail::TokenStart start;
+        const bool negative = *next_ == '-';
+        if (negative || *next_ == '+') {
+            start.add(*next_);
+            ++next_;
         }
-        int value = 0;
-        const char* const last = digits.data() + digits.size();
-        const auto [stop, problem] = std::from_chars(digits.data(), last, value);
-        if (stop != last || problem == std::errc::invalid_argument) {
-            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
-                           " is not an integer");
+        bool anyDigit = false;
+        std::size_t significant = 0;
+        std::int64_t magnitude = 0;
+        for (; inToken(); ++next_) {
+            const char c = *next_;
+            if (!detail::isDigit(c)) {
+                refuseInteger(start, detail::IntegerFault::notAnInteger, what, number, tail);
+            }
+            start.add(c);
+            anyDigit = true;
+            if (magnitude == 0 && c == '0') {
+                continue; // a leading zero
+            }
+            if (++significant > detail::mostDigits) {
+                ++next_;
+                refuseInteger(start, detail::IntegerFault::outOfRange, what, number, tail);
+            }
+            magnitude = magnitude * 10 + (c - '0');
         }
-        if (problem == std::errc::result_out_of_range) {
-            throw BadInput(itemName(what, number, tail) + ": " + quoted(token) +
-                           " is outside the signed 32-bit range");
+        if (!anyDigit) {
+            refuseInteger(start, detail::IntegerFault::notAnInteger, what, number, tail);
         }
-        return value;
+        if (magnitude > detail::largestMagnitude(negative)) {
+            refuseInteger(start, detail::IntegerFault::outOfRange, what, number, tail);
+        }
+        return static_cast<int>(negative ? -magnitude : magnitude);
+    }
+
+    // The refusal of the integer token whose first bytes are in `start`,
+    // read on from next_ as far as the message shows it. A token too large
+    // whose shown bytes turn out not to be all digits is called what they
+    // show it is: no integer ("12345678901x").
+    [[noreturn]] void refuseInteger(detail::TokenStart& start, detail::IntegerFault fault,
+                                    std::string_view what, std::int64_t number,
+                                    std::string_view tail)
+    {
+        for (; !start.full() && inToken(); ++next_) {
+            if (!detail::isDigit(*next_)) {
+                fault = detail::IntegerFault::notAnInteger;
+            }
+            start.add(*next_);
+        }
+        detail::refuseToken(itemName(what, number, tail), start, fault);
+    }
+
+    // Whether next_ is at a byte of the token being read, reading on where
+    // the bytes read end.
+    bool inToken()
+    {
+        return (next_ != end_ || fill()) && !isSpace(*next_);
+    }
+
+    // Steps over whitespace, reading on as needed; false at the end of input.
+    bool skipSpaces()
+    {
+        for (;;) {
+            // A local pointer: a byte read through next_ might for all the
+            // compiler knows be part of next_ itself, which it would then
+            // store before every byte.
+            const char* at = next_;
+            while (at != end_ && isSpace(*at)) {
+                ++at;
+            }
+            next_ = at;
+            if (next_ != end_) {
+                return true;
+            }
+            if (!fill()) {
+                return false;
+            }
+        }
     }
 
     // The integer that is due, put in `value`, when its token is of the
@@ -391,7 +336,7 @@ class Input {
     bool quickInteger(int& value)
     {
         // The whitespace is stepped over with a local pointer, stored once
-        // (see longToken).
+        // (see skipSpaces).
         marks_.starts = 0; // the marked words are dropped
         const char* at = next_;
         while (at != end_ && isSpace(*at)) {
@@ -411,28 +356,13 @@ class Input {
             if (end_ - at >= 8) {
                 std::uint64_t bytes = 0;
                 std::memcpy(&bytes, at, sizeof bytes);
-                // Each digit becomes its value, 0 to 9, in its own byte; in
-                // any other byte the test sets the top bit. A carry from a
-                // byte that is not a digit only spoils the bytes after it.
-                const std::uint64_t values = bytes ^ 0x3030'3030'3030'3030U;
-                const std::uint64_t notDigits =
-                    ((values + 0x7676'7676'7676'7676U) | values) & 0x8080'8080'8080'8080U;
-                const auto length = notDigits == 0
-                                        ? std::size_t{8}
-                                        : static_cast<std::size_t>(std::countr_zero(notDigits) / 8);
-                if (length == 0) {
+                const detail::Digits leading = detail::leadingDigits(bytes);
+                if (leading.length == 0) {
                     return false;
                 }
-                // The digits moved to the top bytes, first digit first,
-                // after zeros; then pairs, fours and eights of digits are
-                // joined into numbers.
-                std::uint64_t number = values << (64 - 8 * length);
-                number = ((number & 0x0F0F'0F0F'0F0F'0F0FU) * (10 * 256 + 1)) >> 8U;
-                number = ((number & 0x00FF'00FF'00FF'00FFU) * (100 * 65536 + 1)) >> 16U;
-                number = ((number & 0x0000'FFFF'0000'FFFFU) * (10000 * 4294967296U + 1)) >> 32U;
-                magnitude = static_cast<std::int64_t>(number); // below 10^8
-                at += length;
-                if (length < 8) {
+                magnitude = static_cast<std::int64_t>(leading.value); // below 10^8
+                at += leading.length;
+                if (leading.length < 8) {
                     if (!isSpace(*at)) {
                         return false;
                     }
@@ -442,14 +372,13 @@ class Input {
                 }
             }
         }
-        constexpr std::ptrdiff_t mostDigits = 10; // as in 2147483647
-        while (at != end_ && at - digits < mostDigits && *at >= '0' && *at <= '9') {
+        while (at != end_ && at - digits < std::ptrdiff_t{detail::mostDigits} &&
+               detail::isDigit(*at)) {
             magnitude = magnitude * 10 + (*at - '0');
             ++at;
         }
-        const std::int64_t largest =
-            std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
-        if (at == digits || at == end_ || !isSpace(*at) || magnitude > largest) {
+        if (at == digits || at == end_ || !isSpace(*at) ||
+            magnitude > detail::largestMagnitude(negative)) {
             return false;
         }
         next_ = at;
@@ -496,21 +425,8 @@ class Input {
     // read).
     std::string_view longToken()
     {
-        for (;;) {
-            // A local pointer: a byte read through next_ might for all the
-            // compiler knows be part of next_ itself, which it would then
-            // store before every byte.
-            const char* at = next_;
-            while (at != end_ && isSpace(*at)) {
-                ++at;
-            }
-            next_ = at;
-            if (next_ != end_) {
-                break;
-            }
-            if (!fill()) {
-                return {};
-            }
+        if (!skipSpaces()) {
+            return {};
         }
         const char* stop = next_ + 1;
         for (;;) {
@@ -538,35 +454,10 @@ class Input {
         return detail::lineFeed(at, end_);
     }
 
-    // The first whitespace byte from `at` on, or end_. Eight bytes are
-    // tested at a time (SWAR "has less than"): one subtraction flags the
-    // bytes below '!', among which all whitespace is, so a short word costs one test instead of one
-    // per byte, and the loop's exit is rarely mispredicted.
+    // The first whitespace byte from `at` on among the bytes read, or end_.
     const char* tokenEnd(const char* at) const
     {
-        if constexpr (std::endian::native == std::endian::little) {
-            while (end_ - at >= 8) {
-                std::uint64_t bytes = 0;
-                std::memcpy(&bytes, at, sizeof bytes);
-                // A borrow only spoils the bytes after the first flagged one,
-                // so the lowest flag is exact.
-                const std::uint64_t low =
-                    (bytes - 0x2121'2121'2121'2121U) & ~bytes & 0x8080'8080'8080'8080U;
-                if (low == 0) {
-                    at += 8;
-                    continue;
-                }
-                at += std::countr_zero(low) / 8;
-                if (isSpace(*at)) {
-                    return at;
-                }
-                ++at; // a control byte, which belongs to the word
-            }
-        }
-        while (at != end_ && !isSpace(*at)) {
-            ++at;
-        }
-        return at;
+        return detail::tokenEnd(at, end_);
     }
 
     // Storage for `bytes` unread bytes and a chunk more, made at once: each
@@ -574,7 +465,7 @@ class Input {
     // (about 4 ms of a 30 ms run, for 2 MB stretches).
     void makeRoomFor(std::size_t bytes)
     {
-        if (fd_ < 0 || storage_.size() >= bytes + chunkSize_) {
+        if (!reading() || storage_.size() >= bytes + chunkSize_) {
             return;
         }
         std::vector<char> larger(bytes + chunkSize_);
@@ -590,7 +481,7 @@ class Input {
     // for the end.
     bool fill()
     {
-        if (fd_ < 0) {
+        if (!reading()) {
             return false;
         }
         const auto unread = static_cast<std::size_t>(end_ - next_);
@@ -609,7 +500,7 @@ class Input {
                 return true;
             }
             if (got == 0) {
-                fd_ = -1; // nothing is read after the end, even from a terminal
+                ended_ = true; // nothing is read after the end, even from a terminal
                 return false;
             }
             if (errno != EINTR) {
@@ -626,8 +517,15 @@ class Input {
     const char* block_ = nullptr;
     detail::WordMarks marks_;
     const char* end_ = nullptr; // one past the last byte read
-    int fd_ = -1;               // -1 once the end is reached, or for bytes in memory
+    int fd_ = -1;               // -1 for bytes in memory
+    bool ended_ = false;        // once the end is reached
     std::size_t chunkSize_ = 0;
+
+    // Whether there may be more to read from the descriptor.
+    [[nodiscard]] bool reading() const
+    {
+        return fd_ >= 0 && !ended_;
+    }
 };
 
 // Room for `items` more items in `list`, or for as many as the bytes left

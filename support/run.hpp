@@ -180,6 +180,7 @@ inline int runProgram(int argc, char** argv, const About& about, Program program
         Input input(STDIN_FILENO);
         program(input, output);
         output.flush();
+        input.leaveUnread();
         return success;
     } catch (const BadInput& problem) {
         report(about.name, problem.what());

@@ -9,15 +9,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -894,4 +897,297 @@ TEST(InputBlocks, OtherReadsBetweenMarkedWords)
             EXPECT_EQ(input.wordOrEmpty(), "");
         });
     }
+}
+
+namespace {
+
+// `head`, then `unit` repeated until there are at least `bytes`.
+std::string repeated(std::string_view head, std::string_view unit, std::size_t bytes)
+{
+    std::string text(head);
+    while (text.size() < bytes) {
+        text += unit;
+    }
+    return text;
+}
+
+// A writer that sends `head`, then `unit` over and over, up to `total`
+// bytes in all, then closes the pipe; done() tells whether it got there.
+class EndlessWriter {
+  public:
+    EndlessWriter(std::string_view head, std::string_view unit, std::size_t total)
+        : writer_([this, first = repeated(head, unit, blockBytes),
+                   block = repeated("", unit, blockBytes), total] {
+              bool open = testfd::writeAll(pipe_.writeEnd(), first);
+              for (std::size_t sent = first.size(); open && sent < total; sent += block.size()) {
+                  open = testfd::writeAll(pipe_.writeEnd(), block);
+              }
+              done_ = true;
+              pipe_.closeWriteEnd();
+          })
+    {
+    }
+    EndlessWriter(const EndlessWriter&) = delete;
+    EndlessWriter& operator=(const EndlessWriter&) = delete;
+    ~EndlessWriter()
+    {
+        testfd::readAll(pipe_.readEnd()); // the rest, so that the writer ends
+    }
+
+    [[nodiscard]] int readEnd() const
+    {
+        return pipe_.readEnd();
+    }
+    [[nodiscard]] bool done() const
+    {
+        return done_;
+    }
+
+  private:
+    static constexpr std::size_t blockBytes = std::size_t{1} << 16;
+    testfd::Pipe pipe_;
+    std::atomic<bool> done_ = false;
+    std::jthread writer_; // last: it starts once the pipe is made
+};
+
+} // namespace
+
+// A token due as an integer that goes on and on is refused as soon as it
+// can no longer be one, long before its end: at a byte that is no digit,
+// or at its eleventh significant digit (leading zeros not counted). The
+// message shows its first bytes, and says what they show.
+TEST(InputInteger, AnEndlessTokenIsRefusedBeforeItsEnd)
+{
+    struct Endless {
+        std::string_view head;
+        std::string_view unit;
+        std::string_view complaint;
+    };
+    const std::vector<Endless> cases = {
+        {"", "\0"sv, " is not an integer"},
+        {"", "1", " is outside the signed 32-bit range"},
+        {"-", "9", " is outside the signed 32-bit range"},
+        {"+000", "12345", " is outside the signed 32-bit range"},
+        {"000000000000000000000000000000000000000000000000000", "7",
+         " is outside the signed 32-bit range"},
+        {"12", "x", " is not an integer"},
+        {"  \n+", "-", " is not an integer"},
+        // Too many digits, and then within the bytes shown no digit.
+        {"123456789012", "x", " is not an integer"},
+    };
+    for (const Endless& item : cases) {
+        std::string_view head = item.head;
+        while (!head.empty() && support::isSpace(head.front())) {
+            head.remove_prefix(1);
+        }
+        const std::string expected = "number 1: " + support::quoted(repeated(head, item.unit, 41)) +
+                                     std::string(item.complaint);
+        SCOPED_TRACE(expected);
+        for (const std::size_t chunkSize : {std::size_t{3}, support::Input::defaultChunkSize}) {
+            const EndlessWriter writer(item.head, item.unit, std::size_t{1} << 24);
+            support::Input input(writer.readEnd(), chunkSize);
+            EXPECT_EQ(refusalOf([&input] { input.integer("number", 1); }), expected);
+            EXPECT_FALSE(writer.done()) << "the whole token was read";
+        }
+    }
+}
+
+// Leading zeros are passed over however many there are, past the chunks
+// read: the token is what its significant digits say, and a message about
+// it still shows its first bytes.
+TEST(InputInteger, LeadingZerosLongerThanTheChunks)
+{
+    const std::string zeros(3 * support::Input::defaultChunkSize + 7, '0');
+    const std::string shownZeros = "'" + std::string(40, '0') + "...'";
+    struct LongCase {
+        std::string token;
+        std::optional<int> value;
+        std::string complaint;
+    };
+    const std::vector<LongCase> cases = {
+        {zeros, 0, {}},
+        {zeros + "42", 42, {}},
+        {"-" + zeros + "2147483648", INT_MIN, {}},
+        {"+" + zeros + "2147483647", INT_MAX, {}},
+        {zeros + "2147483648",
+         {},
+         "number 1: " + shownZeros + " is outside the signed 32-bit range"},
+        {zeros + "12345678901",
+         {},
+         "number 1: " + shownZeros + " is outside the signed 32-bit range"},
+        {zeros + "1x", {}, "number 1: " + shownZeros + " is not an integer"},
+    };
+    for (const Source& source : sources) {
+        if (source.chunkSize == 1) {
+            continue; // a read per byte: the 3-byte chunks cross as many edges
+        }
+        SCOPED_TRACE(source.name);
+        for (const LongCase& item : cases) {
+            SCOPED_TRACE(item.token.substr(item.token.size() - 12));
+            withReader(source, item.token + " 9", [&item](support::Input& input) {
+                if (item.value.has_value()) {
+                    EXPECT_EQ(input.integer("number", 1), *item.value);
+                    EXPECT_EQ(input.integer("number", 2), 9);
+                } else {
+                    EXPECT_EQ(refusalOf([&input] { input.integer("number", 1); }), item.complaint);
+                }
+            });
+        }
+    }
+}
+
+// The offset of `fd`, where the next read() would start.
+off_t offsetOf(int fd)
+{
+    return ::lseek(fd, 0, SEEK_CUR);
+}
+
+// After the last item taken, a file is left just past it, whatever was
+// read ahead: past a token (not the whitespace after it), past a line's
+// line feed, past the words of a stretch used; the reader then reads no
+// more. Each way of taking bytes, and each path through the reader.
+TEST(InputLeaveUnread, AFileIsLeftJustPastTheLastItemTaken)
+{
+    const std::string words = [] {
+        std::string text;
+        for (int i = 0; i < 200; ++i) {
+            text += 'w';
+            text += std::to_string(i);
+            text += i % 7 == 0 ? "\t " : " ";
+        }
+        return text;
+    }();
+    struct Case {
+        std::string_view name;
+        std::string bytes;
+        std::function<void(support::Input&)> take;
+        std::size_t offset; // where the file is left
+    };
+    const std::vector<Case> cases = {
+        {"an integer", "  42  rest", [](support::Input& in) { in.integer("n"); }, 4},
+        {"an integer at the end", "42", [](support::Input& in) { in.integer("n"); }, 2},
+        {"an integer after long zeros", std::string(300, '0') + "5 rest",
+         [](support::Input& in) { in.integer("n"); }, 301},
+        {"a word", "alpha beta", [](support::Input& in) { in.word("w"); }, 5},
+        {"words marked in blocks", words,
+         [](support::Input& in) {
+             for (int i = 0; i < 100; ++i) {
+                 in.word("w");
+             }
+         },
+         words.find("w99") + 3},
+        {"the rest of a line", "7 Spanish\nrest",
+         [](support::Input& in) {
+             in.integer("n");
+             in.restOfLine();
+         },
+         10},
+        {"a line that ends CR LF", "7 Spanish\r\nrest",
+         [](support::Input& in) {
+             in.integer("n");
+             in.restOfLine();
+         },
+         11},
+        {"a stretch, all used", "one two three four", [](support::Input& in) { in.wholeWords(5); },
+         7},
+        {"a stretch, its end put back", "one two three four",
+         [](support::Input& in) {
+             const std::string_view stretch = in.wholeWords(9);
+             ASSERT_EQ(stretch, "one two three");
+             in.putBack(stretch.substr(7));
+             EXPECT_EQ(in.word("w"), "three"); // read again
+         },
+         13},
+        {"a stretch put back whole", "one two three four",
+         [](support::Input& in) { in.putBack(in.wholeWords(9)); }, 0},
+        {"the end of input", "only  ",
+         [](support::Input& in) {
+             in.word("w");
+             EXPECT_EQ(in.wordOrEmpty(), "");
+         },
+         6},
+        {"nothing taken", "12 34", [](support::Input& /*in*/) {}, 0},
+    };
+    for (const Source& source : sources) {
+        if (source.kind != Kind::file) {
+            continue;
+        }
+        SCOPED_TRACE(source.name);
+        for (const Case& item : cases) {
+            SCOPED_TRACE(item.name);
+            const testfd::TemporaryFile file(item.bytes);
+            support::Input input(file.fd(), source.chunkSize);
+            item.take(input);
+            input.leaveUnread();
+            EXPECT_EQ(offsetOf(file.fd()), off_t(item.offset));
+            EXPECT_EQ(input.wordOrEmpty(), "");
+            EXPECT_EQ(offsetOf(file.fd()), off_t(item.offset)) << "read after leaveUnread";
+        }
+    }
+}
+
+// From a pipe, or bytes in memory, there is nothing to give back, and no
+// failure either.
+TEST(InputLeaveUnread, NothingToDoForAPipeOrMemory)
+{
+    testfd::Pipe pipe;
+    ASSERT_TRUE(testfd::writeAll(pipe.writeEnd(), "1 2 3"));
+    pipe.closeWriteEnd();
+    support::Input fromPipe(pipe.readEnd());
+    EXPECT_EQ(fromPipe.integer("n"), 1);
+    EXPECT_EQ(failureOf([&fromPipe] { fromPipe.leaveUnread(); }), std::nullopt);
+    EXPECT_EQ(fromPipe.wordOrEmpty(), "");
+
+    support::Input memory("1 2 3");
+    EXPECT_EQ(memory.integer("n"), 1);
+    memory.leaveUnread();
+    EXPECT_EQ(memory.wordOrEmpty(), "");
+}
+
+// Only the end of the stretch just returned can go back.
+TEST(InputLeaveUnread, PutBackTakesOnlyTheEndOfTheLastStretch)
+{
+    support::Input input("one two three four");
+    const std::string_view stretch = input.wholeWords(5);
+    EXPECT_THROW(input.putBack(stretch.substr(0, 3)), std::logic_error);
+    input.putBack(stretch.substr(3));
+    EXPECT_EQ(input.word("w"), "two");
+}
+
+// Stretches of the size a program reads on threads, from standard input
+// itself as a large regular file: each holds whole words, together they
+// are the file, and the file is left just past the last word used.
+TEST(InputWholeWords, LargeStretchesFromStandardInputItself)
+{
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{5} << 20); ++i) {
+        text += "word" + std::to_string(i) + (i % 3 == 0 ? "\n" : " ");
+    }
+    const testfd::TemporaryFile file(text);
+    const testfd::Redirect toIn(STDIN_FILENO, file.fd());
+    constexpr std::size_t stretchBytes = std::size_t{2} << 20;
+    support::Input input(STDIN_FILENO);
+    EXPECT_EQ(input.bytesLeftAtMost(), text.size());
+    std::string joined;
+    std::string_view last;
+    for (std::string_view stretch = input.wholeWords(stretchBytes); !stretch.empty();
+         stretch = input.wholeWords(stretchBytes)) {
+        // Read ahead by a chunk at most: the room is made for the stretch
+        // at once, not by doublings that each read as much again.
+        EXPECT_LE(offsetOf(STDIN_FILENO),
+                  off_t(joined.size() + stretch.size() + support::Input::defaultChunkSize));
+        joined += stretch;
+        last = stretch;
+        if (joined.size() < text.size()) {
+            EXPECT_GE(stretch.size(), stretchBytes);
+            ASSERT_TRUE(support::isSpace(text[joined.size()])) << joined.size();
+        }
+    }
+    EXPECT_TRUE(joined == text) << joined.size() << " of " << text.size();
+    // The last stretch used only up to the word before its last.
+    const std::size_t cut = last.find_last_of(" \n", last.size() - 2);
+    ASSERT_NE(cut, std::string_view::npos);
+    input.putBack(last.substr(cut));
+    input.leaveUnread();
+    EXPECT_EQ(offsetOf(STDIN_FILENO), off_t(text.size() - (last.size() - cut)));
 }

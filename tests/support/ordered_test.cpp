@@ -351,4 +351,33 @@ TEST(OrderedWords, TakenFromPartsOnThreadsAsIfAddedHere)
     }
 }
 
+// Keys that tie in every bit but the lowest of one byte, at each place a
+// key holds and in its length (3 and 2: "ab\0" and "ab"), in groups
+// larger than std::sort takes: every bit of every byte orders the keys.
+TEST(OrderedWords, KeysThatDifferOnlyInTheLowestBitOfOneByte)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> pickLetter('a', 'z');
+    for (std::size_t place = 0; place < longest; ++place) {
+        SCOPED_TRACE(place);
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < 300; ++i) {
+            std::string word(longest, 'a');
+            word[place] = i % 2 == 0 ? 'b' : 'c'; // 0x62 and 0x63
+            for (std::size_t after = place + 1; after < longest; ++after) {
+                word[after] = static_cast<char>(pickLetter(random));
+            }
+            words.push_back(word);
+        }
+        expectSorted(words);
+    }
+    using namespace std::string_literals;
+    std::vector<std::string> lengths;
+    for (std::size_t i = 0; i < 300; ++i) {
+        lengths.push_back(i % 2 == 0 ? "ab" : "ab\0"s);
+    }
+    std::shuffle(lengths.begin(), lengths.end(), random);
+    expectSorted(lengths);
+}
+
 } // namespace

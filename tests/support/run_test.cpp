@@ -9,15 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +68,12 @@ void writeMuch(support::Input& /*input*/, support::Output& output)
 void runOutOfMemory(support::Input& /*input*/, support::Output& /*output*/)
 {
     throw std::bad_alloc();
+}
+
+void outgrowAContainer(support::Input& /*input*/, support::Output& /*output*/)
+{
+    std::vector<char> bytes;
+    bytes.reserve(bytes.max_size() + 1); // std::length_error
 }
 
 // Where a run's standard descriptors point: a descriptor, -1 for closed,
@@ -187,6 +197,7 @@ TEST(Runner, ReadWriteAndMemoryFailuresEndWithStatusOne)
          {.out = full},
          "adder: cannot write standard output: No space left on device\n"},
         {"out of memory", runOutOfMemory, {}, "adder: out of memory\n"},
+        {"a container past its largest size", outgrowAContainer, {}, "adder: out of memory\n"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
@@ -384,6 +395,72 @@ TEST(RunInMemory, TellsWhenAProgramWroteBeforeItRefused)
     EXPECT_EQ(refused.refusal, "the answer does not exist");
     EXPECT_TRUE(refused.wroteBeforeRefusing);
     EXPECT_EQ(refused.output, "");
+}
+
+// A successful run leaves a file on standard input just past the last
+// item the program used, for the next reader of the file; a program that
+// reads nothing leaves it where it was.
+TEST(Runner, LeavesStandardInputJustPastWhatWasUsed)
+{
+    const testfd::TemporaryFile in("2\n3 and more that is never read");
+    const Ended added = run(adder, addTwo, {}, {.in = in.fd()});
+    EXPECT_EQ(added.status, 0);
+    EXPECT_EQ(::lseek(in.fd(), 0, SEEK_CUR), 3);
+
+    ASSERT_EQ(::lseek(in.fd(), 0, SEEK_SET), 0);
+    const Ended none = run(demo, writeMuch, {}, {.in = in.fd()});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(::lseek(in.fd(), 0, SEEK_CUR), 0);
+}
+
+void ignoreSignal(int /*signal*/)
+{
+}
+
+// The error line is written whole even when its write is interrupted by
+// a signal (EINTR, without SA_RESTART) while standard error is a full pipe.
+TEST(Report, AnInterruptedWriteOfTheLineIsRetried)
+{
+    using namespace std::chrono_literals;
+    struct sigaction handler = {};
+    handler.sa_handler = ignoreSignal;
+    struct sigaction previous = {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &handler, &previous), 0);
+
+    testfd::Pipe pipe;
+    // The pipe filled, so that the line's write waits.
+    const int flags = ::fcntl(pipe.writeEnd(), F_GETFL);
+    ASSERT_EQ(::fcntl(pipe.writeEnd(), F_SETFL, flags | O_NONBLOCK), 0);
+    const std::string block(4096, 'f');
+    std::size_t filled = 0;
+    for (ssize_t put = 0; put >= 0; put = ::write(pipe.writeEnd(), block.data(), block.size())) {
+        filled += static_cast<std::size_t>(put);
+    }
+    ASSERT_EQ(::fcntl(pipe.writeEnd(), F_SETFL, flags), 0);
+
+    const pthread_t writer = ::pthread_self();
+    std::jthread interrupter([writer, &pipe, filled] {
+        for (int i = 0; i < 50; ++i) {
+            std::this_thread::sleep_for(2ms);
+            ::pthread_kill(writer, SIGUSR1);
+        }
+        std::string drained(filled, ' ');
+        for (std::size_t got = 0; got < filled;) {
+            const ssize_t read = ::read(pipe.readEnd(), drained.data(), filled - got);
+            if (read <= 0) {
+                return;
+            }
+            got += static_cast<std::size_t>(read);
+        }
+    });
+    {
+        const testfd::Redirect toErr(STDERR_FILENO, pipe.writeEnd());
+        support::report("prog", "the message");
+    }
+    interrupter.join();
+    pipe.closeWriteEnd();
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(testfd::readAll(pipe.readEnd()), "prog: the message\n");
 }
 
 } // namespace

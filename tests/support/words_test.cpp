@@ -1015,4 +1015,40 @@ TEST(ReaderWords, SplitAsAByteByByteScanDoes)
     }
 }
 
+// Room reserved ahead is made at once: the table then holds that many
+// distinct words without growing.
+TEST(WordIds, ReserveMakesItsRoomAtOnce)
+{
+    for (const std::size_t words :
+         {std::size_t{1}, support::WordIds::firstSlots, std::size_t{1000}, std::size_t{100000}}) {
+        SCOPED_TRACE(words);
+        support::WordIds ids;
+        ids.reserve(words);
+        const std::size_t room = ids.capacity();
+        EXPECT_GE(room, words);
+        for (std::size_t i = 0; i < words; ++i) {
+            ids.intern(std::to_string(i));
+        }
+        EXPECT_EQ(ids.capacity(), room) << "it grew";
+    }
+}
+
+// A walk's size is how many ids it walks, a repeated one each time.
+TEST(WordsInOrder, SizeIsHowManyIdsItWalks)
+{
+    support::WordIds ids;
+    support::WordIdList list;
+    for (const std::string_view word : {"pear", "fig", "pear", "apple"}) {
+        list.push_back(ids.intern(word));
+    }
+    const support::WordsInOrder walk = support::inByteOrder(ids, list);
+    EXPECT_EQ(walk.size(), 4U);
+    std::size_t steps = 0;
+    for ([[maybe_unused]] const std::string_view word : walk) {
+        ++steps;
+    }
+    EXPECT_EQ(steps, walk.size());
+    EXPECT_EQ(support::inByteOrder(ids, support::WordIdList()).size(), 0U);
+}
+
 } // namespace
