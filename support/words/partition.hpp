@@ -296,12 +296,6 @@ class BasicWordPartition : public partition::Tuning {
         return hashOfShort(hash_, word, halves);
     }
 
-    // The 32 bits of the word's hash that a piece's table keeps.
-    [[nodiscard]] std::uint32_t checkOf(std::string_view word) const
-    {
-        return static_cast<std::uint32_t>(hash_(word));
-    }
-
     [[nodiscard]] std::size_t pieceOf(std::string_view word, std::uint64_t hash) const
     {
         if (bits_ == 0 || sampling_) {
@@ -427,7 +421,7 @@ class BasicWordPartition : public partition::Tuning {
             scratch.shortKeys.takeInOrder(piece, take);
             return;
         }
-        scratch.table.findIn(piece, [this](std::string_view word) { return checkOf(word); });
+        scratch.table.findIn(piece, hash_);
         for (const char* record : scratch.table.distinct()) {
             take(Records::wordIn(record), Records::tagOf(record));
         }

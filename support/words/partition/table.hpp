@@ -13,9 +13,10 @@
 //                                   the probes, which then seldom wait for memory
 //
 // API: DistinctRecords<Tags>: start(records) for a piece of that many,
-// takeIn(record, check) one record, findIn(piece, checkOf) every record of
-// a piece, distinct(): the first record of each word, in the order they
-// were added. Kept from piece to piece, so that its memory is made once.
+// takeIn(record, check) one record, findIn(piece, hash) every record of a
+// piece, checkOf(hash, word) the 32 bits of a word's hash that a slot
+// keeps, distinct(): the first record of each word, in the order they were
+// added. Kept from piece to piece, so that its memory is made once.
 //
 // A record's tag is combined into its word's first, so the later tag
 // always comes later. (bench/micro/partition.cpp: pieces/*)
@@ -69,18 +70,27 @@ class DistinctRecords {
         }
     }
 
-    // start() and takeIn() for each record of `piece`, whose check is
-    // checkOf(word).
-    template <class CheckOf>
-    void findIn(const Piece& piece, CheckOf checkOf)
+    // start() and takeIn() for each record of `piece`, each checked by
+    // checkOf(hash, word). One walk for every caller of a hash, so that
+    // the compiler keeps it out of line, as one function.
+    template <class Hash>
+    void findIn(const Piece& piece, const Hash& hash)
     {
         start(piece.records);
         if (slots_.size() < Tuning::fetchedSlots) {
-            Records<Tags>::forEach(
-                piece, [&](char* record, std::string_view word) { takeIn(record, checkOf(word)); });
+            Records<Tags>::forEach(piece, [&](char* record, std::string_view word) {
+                takeIn(record, checkOf(hash, word));
+            });
         } else {
-            takeInBatches(piece, checkOf);
+            takeInBatches(piece, hash);
         }
+    }
+
+    // The 32 bits of the word's hash that a slot keeps.
+    template <class Hash>
+    static std::uint32_t checkOf(const Hash& hash, std::string_view word)
+    {
+        return static_cast<std::uint32_t>(hash(word));
     }
 
     // The first record of each word taken in, in the order they came.
@@ -104,8 +114,8 @@ class DistinctRecords {
     // findIn's walk for a table larger than a core's own cache, in
     // batches: the batch's hashes first, each slot fetched into the cache
     // as soon as its hash is known, then the probes.
-    template <class CheckOf>
-    void takeInBatches(const Piece& piece, CheckOf checkOf)
+    template <class Hash>
+    void takeInBatches(const Piece& piece, const Hash& hash)
     {
         const std::size_t mask = slots_.size() - 1;
         // Two arrays rather than one of pairs, whose stores and loads
@@ -120,7 +130,7 @@ class DistinctRecords {
             pending = 0;
         };
         Records<Tags>::forEach(piece, [&](auto* record, std::string_view word) {
-            const std::uint32_t check = checkOf(word);
+            const std::uint32_t check = checkOf(hash, word);
             __builtin_prefetch(&slots_[check & mask]);
             records[pending] = record;
             checks[pending] = check;
