@@ -36,13 +36,10 @@
 // The blocks of pieces taken on threads are given back only once all are
 // taken, since giving memory back while other threads run stops them all
 // to flush their address caches. The hash is a template parameter, so that
-// the tests can run the pieces on one that gives every word the same value.
-// (bench/micro/partition.cpp: pieces/*, front/*, in-one-list/*)
-//
-//     struct Tags {                       // the contract on the Tags parameter
-//         using Tag = ...;                // trivially copyable, held unaligned
-//         static void combine(Tag& first, const Tag& later);
-//     };
+// the tests can run the pieces on one that gives every word the same value;
+// the tags, the order and the release are the caller's options
+// (partition/options.hpp). (bench/micro/partition.cpp: pieces/*, front/*,
+// in-one-list/*)
 #pragma once
 
 #include "support/threads.hpp"
@@ -52,10 +49,11 @@
 #include "support/words/partition/compaction.hpp"
 #include "support/words/partition/front.hpp"
 #include "support/words/partition/leading_bytes.hpp"
+#include "support/words/partition/options.hpp" // IWYU pragma: export
 #include "support/words/partition/records.hpp"
 #include "support/words/partition/short_keys.hpp"
 #include "support/words/partition/table.hpp"
-#include "support/words/partition/tuning.hpp"
+#include "support/words/partition/tuning.hpp" // IWYU pragma: export
 
 #include <algorithm>
 #include <atomic>
@@ -69,29 +67,6 @@
 #include <vector>
 
 namespace support {
-
-// Tags of bits, ORed: which of a few lists a word stands in.
-struct OredTags {
-    using Tag = std::uint8_t;
-    static void combine(Tag& first, const Tag& later)
-    {
-        first = static_cast<Tag>(first | later);
-    }
-};
-
-// How words are spread into pieces: by their hash, or by ranges of their
-// first two bytes, so that the pieces stand in byte order.
-enum class PieceOrder { byHash, byLeadingBytes };
-
-// When the pieces' memory goes back to the system: each piece's once it is
-// taken, in blocks of its own, or all of it at once, the blocks cut from a
-// few large regions. Giving back hundreds of blocks one by one, each a call
-// that flushes the address cache of every core the helper threads ran on,
-// costs recent-users, whose pieces are taken on threads and go back
-// together anyway (bench/run: recent-users distinct, recent-mix; figures
-// in bench/RESULTS.md). Together, takePieces gives nothing back until
-// every piece is taken.
-enum class PieceRelease { eachPiece, together };
 
 // The tuning constants are the partition's own names
 // (WordPartition::pieceBytes), from partition::Tuning.
@@ -190,10 +165,12 @@ class BasicWordPartition : public partition::Tuning {
     }
 
     // Takes the pieces one by one: `take(word, tag)` once for each
-    // distinct word added, with the tags of all its additions combined, the words of a piece
-    // together, in no particular order (pieces by leading bytes: in byte order where none of
-    // the piece's words is longer than shortKeyed). Each piece's memory is given back once it is
-    // taken; the views last until `take` returns. The partition is empty afterwards.
+    // distinct word added, with the tags of all its additions combined,
+    // the words of a piece together, in no particular order (pieces by
+    // leading bytes: in byte order where none of the piece's words is
+    // longer than shortKeyed). Each piece's memory is given back once it
+    // is taken; the views last until `take` returns. The partition is
+    // empty afterwards.
     template <class Take>
     void takePieces(Take take)
     {
