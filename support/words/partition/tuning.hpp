@@ -1,6 +1,6 @@
 // The word partition's tuning: every constant that decides how its words
 // are spread, held and taken, in one struct, each with why it has its
-// value and the benchmark that chose it. BasicWordPartition (partition.hpp)
+// value and the benchmark that measures it. BasicWordPartition (partition.hpp)
 // derives from it, so that the constants keep their names there
 // (WordPartition::pieceBytes); the partition's parts read them from here.
 //
