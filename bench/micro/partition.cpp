@@ -20,6 +20,14 @@
 // and their tags, so that a repeat reads no record. And words of four
 // bytes (pieces/short-words/*, in-one-list/short-words/*), for which the
 // sample of pieces by leading bytes doubles the pieces.
+//
+// What these showed for the partition's tuning (support/words/partition/
+// tuning.hpp), each beside the form without it:
+//   shortKeyed, a piece of short words sorted rather than hashed:
+//     in-one-list/short-words/1000000 23.5 ms to 20; pieces/short-words/
+//     1000000/leading-bytes 26 ms to 22.
+//   mostDoubledBits, the pieces doubled for short words up to 2^5: on the
+//     four-byte words, 16 pieces to 32 3% faster, 128 to 256 20% slower.
 #include "data.hpp"
 #include "harness.hpp"
 
