@@ -2,7 +2,10 @@
 // distinct word handed back once, at its latest occurrence, the latest
 // first, as a walk from the last word to the first gives them when it skips
 // each word it has met before. One entry point, LatestFirstWords, which
-// picks its own way from the input's size and the length of its words:
+// picks its own way from the input's size and the length of its words: a
+// hash table of the distinct words (open addressing), or radix
+// partitioning by hash into cache-sized pieces, and then each word put at
+// its last position in cache-sized bands of a direct-address array.
 //
 //     readFrom(input) ─ the way ─► short table  each distinct word held whole with
 //                      (below)                  its last position (last_seen.hpp);
@@ -23,19 +26,22 @@
 //
 // Which way (LatestFirstTuning::wayFor), b the bytes left per word:
 //
-//     | input                                               | way                  |
-//     |-----------------------------------------------------|----------------------|
-//     | a pipe, or no words: n <= tableWordsAtMost           | one table            |
-//     | a pipe: more                                         | pieces               |
-//     | b <= shortWordBytes                                  | short table, 8 bytes |
-//     | b <= midShortWordBytes                               | short table, 16 bytes|
-//     | b >= longWordBytes; b >= midWordBytes, n <= table's  | one table            |
-//     | otherwise                                            | pieces               |
+//     | input                                        | way                   |
+//     |----------------------------------------------|-----------------------|
+//     | a pipe, or no words: n <= tableWordsAtMost   | one table             |
+//     | a pipe: more words                           | pieces                |
+//     | b <= shortWordBytes                          | short table, 8 bytes  |
+//     | b <= midShortWordBytes                       | short table, 16 bytes |
+//     | b >= longWordBytes                           | one table             |
+//     | b >= midWordBytes and n <= tableWordsAtMost  | one table             |
+//     | otherwise                                    | pieces                |
 //
-// Every way hands back the same lines, in the same blocks' order, so a
-// caller's own output pass (its separator, what it writes around them)
-// shows on every input. A test or a benchmark forces a way, and makes the
-// tuning's limits small, through LatestFirstHook.
+// Every way hands back the same bytes (its blocks cut where it likes), so
+// a caller's own output pass, its separator and what it writes around the
+// lines, shows on every input, from a file or a pipe alike. A test or a
+// benchmark forces a way, and makes the tuning's limits small, through
+// LatestFirstHook. The limits are measured on bench/run's recent-users
+// shapes, each way forced side by side (LatestFirstTuning says which).
 #pragma once
 
 #include "support/input.hpp"
@@ -432,10 +438,11 @@ class BasicLatestFirstWords {
         lines.flush();
     }
 
-    // The words from the `from`th on added to `users`, each at its position.
-    void addWords(Input& input, Pieces& users, int from) const
+    // The words from the `from`th to the nth added to `users`, each at its
+    // position.
+    static void addWords(Input& input, Pieces& users, int from, int n)
     {
-        for (int i = from; i < n_; ++i) {
+        for (int i = from; i < n; ++i) {
             users.add(input.word("word", i + 1), static_cast<Tag>(i));
         }
     }
@@ -452,7 +459,7 @@ class BasicLatestFirstWords {
     {
         const unsigned helpers = hook_.tuning.readingHelpers(input.bytesLeftAtMost());
         if (helpers == 0) {
-            addWords(input, users, from);
+            addWords(input, users, from, n_);
             return;
         }
         std::vector<Pieces> others;
@@ -511,7 +518,7 @@ class BasicLatestFirstWords {
                 });
             });
         if (endedEarly) {
-            addWords(input, users, from); // its refusal
+            addWords(input, users, from, n_); // its refusal
         }
         for (Pieces& other : others) {
             users.absorb(std::move(other));
