@@ -32,9 +32,7 @@ void run(support::Input& input, support::Output& output)
 {
     const int n = input.count("the word count n", 0);
 
-    // sorrend and users as one: the n words in input order, walked from the
-    // last to the first, which hands back each word once, the first time
-    // the walk meets it, as users (the words printed so far) would let it.
+    // sorrend and users as one: the n words in input order, each handed back once, latest first.
     support::LatestFirstWords sorrend(n);
 
     // The reading pass: word i of the input into sorrend at index i.
@@ -42,8 +40,8 @@ void run(support::Input& input, support::Output& output)
 
     output << '\n';
 
-    // The output pass, from the last word to the first: each word not yet
-    // printed, and its line break. The lines come in blocks of many.
+    // The output pass, from the last word to the first: each word users does
+    // not hold yet (not yet printed), and its line break, in blocks of many lines.
     sorrend.linesLatestFirst('\n', [&](std::string_view lines) { output << lines; });
 }
 

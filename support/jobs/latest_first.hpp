@@ -41,7 +41,8 @@
 // lines, shows on every input, from a file or a pipe alike. A test or a
 // benchmark forces a way, and makes the tuning's limits small, through
 // LatestFirstHook. The limits are measured on bench/run's recent-users
-// shapes, each way forced side by side (LatestFirstTuning says which).
+// shapes (LatestFirstTuning says which); bench/micro/latest_first.cpp times
+// each way forced side by side in one process (latest-first/*).
 #pragma once
 
 #include "support/input.hpp"
