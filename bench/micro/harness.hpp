@@ -51,5 +51,6 @@ void addPositionedBenchmarks();
 void addPairJoinBenchmarks();
 void addReadingBenchmarks();
 void addLastSeenBenchmarks();
+void addLatestFirstBenchmarks();
 
 } // namespace micro

@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     micro::addPairJoinBenchmarks();
     micro::addReadingBenchmarks();
     micro::addLastSeenBenchmarks();
+    micro::addLatestFirstBenchmarks();
     WithRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
