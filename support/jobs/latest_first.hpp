@@ -12,17 +12,18 @@
 //                          │                    it gives up on a longer word, past its
 //                          │                    most words, or at a check where too
 //                          │                    many were new: on in the pieces
-//                          ├─────────► one table  every word numbered (table.hpp,
-//                          │                      read.hpp), the list of numbers kept
+//                          ├─────────► one table  every word numbered, the list of
+//                          │                      numbers kept (latest_first/one_table.hpp)
 //                          └─────────► pieces     cache-sized pieces by hash, each word
 //                                                 with its larger position (partition.hpp),
 //                                                 read on threads from a file
+//                                                 (read_on_threads.hpp)
 //
 //     linesLatestFirst(end, write) ──► write(lines), each word followed by `end`:
 //       short table, pieces: each word at its last position, written band by band
 //                            of positions (positioned.hpp), the pieces taken on threads
 //       one table:           its list walked from the last number, the numbers met
-//                            kept in a bitset (id_set.hpp)
+//                            kept in a bitset
 //
 // Which way (LatestFirstTuning::wayFor), b the bytes left per word:
 //
@@ -46,31 +47,26 @@
 #pragma once
 
 #include "support/input.hpp"
+#include "support/jobs/latest_first/one_table.hpp"
 #include "support/threads.hpp"
 #include "support/words/hash.hpp"
-#include "support/words/id.hpp"
-#include "support/words/id_set.hpp"
 #include "support/words/last_seen.hpp"
 #include "support/words/partition.hpp"
 #include "support/words/positioned.hpp"
-#include "support/words/read.hpp"
-#include "support/words/table.hpp"
+#include "support/words/read_on_threads.hpp"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <variant>
-#include <vector>
 
 namespace support {
 
@@ -212,73 +208,6 @@ static_assert(std::is_same_v<LastPosition::Tag, BasicShortWordsLast<WordHash>::P
 static_assert(std::uint64_t{std::numeric_limits<LastPosition::Tag>::max()} >= INT_MAX,
               "a position holds every word's index");
 
-// The words of `stretch` (whole words, whitespace around them) in order.
-template <class Visit>
-void forEachWord(std::string_view stretch, Visit visit)
-{
-    Input words(stretch);
-    for (std::string_view word = words.wordOrEmpty(); !word.empty(); word = words.wordOrEmpty()) {
-        visit(word);
-    }
-}
-
-// `stretch` cut at word ends into `parts` parts of about equal size (some
-// empty where it holds few words).
-inline std::vector<std::string_view> partsOf(std::string_view stretch, std::size_t parts)
-{
-    std::vector<std::string_view> cut;
-    std::size_t begin = 0;
-    for (std::size_t part = 1; part <= parts; ++part) {
-        std::size_t end = std::max(begin, stretch.size() * part / parts);
-        while (end < stretch.size() && !isSpace(stretch[end])) {
-            ++end;
-        }
-        cut.push_back(stretch.substr(begin, end - begin));
-        begin = end;
-    }
-    return cut;
-}
-
-// Lines gathered into blocks for `write`, as the bands of positions hand
-// them on: a block as large as the writer's own goes out without a copy
-// (output.hpp).
-template <class Write>
-class LineBlocks {
-  public:
-    static constexpr std::size_t blockBytes = std::size_t{1} << 16U;
-
-    explicit LineBlocks(Write& write) : write_(write), bytes_(blockBytes)
-    {
-    }
-
-    void add(std::string_view word, char end)
-    {
-        const std::size_t size = word.size() + 1;
-        if (size > bytes_.size() - used_) {
-            flush();
-            if (size > bytes_.size()) {
-                bytes_.resize(size);
-            }
-        }
-        std::memcpy(bytes_.data() + used_, word.data(), word.size());
-        bytes_[used_ + word.size()] = end;
-        used_ += size;
-    }
-
-    void flush()
-    {
-        if (used_ != 0) {
-            write_(std::string_view(bytes_.data(), used_));
-            used_ = 0;
-        }
-    }
-
-  private:
-    Write& write_;
-    std::vector<char> bytes_;
-    std::size_t used_ = 0;
-};
-
 } // namespace detail
 
 // The words of one run of the job: readFrom() once, then
@@ -314,7 +243,7 @@ class BasicLatestFirstWords {
             readShort<16>(input, tuning.firstMidWords, tuning.midChecks);
             break;
         case LatestFirstWay::oneTable:
-            readOneTable(input);
+            held_.template emplace<OneTable>(hash_).readFrom(input, n_);
             break;
         case LatestFirstWay::pieces:
             readPieces(input, held_.template emplace<Pieces>(piecesOf()), 0);
@@ -332,7 +261,7 @@ class BasicLatestFirstWords {
         if (auto* sorrend = std::get_if<PositionedWords>(&held_)) {
             sorrend->writeLatestFirst(end, write);
         } else if (auto* table = std::get_if<OneTable>(&held_)) {
-            walkOneTable(*table, end, write);
+            table->writeLatestFirst(end, write);
         } else if (auto* users = std::get_if<Pieces>(&held_)) {
             writeFromPieces(*users, end, write);
         }
@@ -342,13 +271,7 @@ class BasicLatestFirstWords {
   private:
     using Tag = detail::LastPosition::Tag;
     using Pieces = BasicWordPartition<Hash, detail::LastPosition>;
-
-    // The words numbered in one table (names, each distinct word once), and
-    // the number of every occurrence in input order (sorrend).
-    struct OneTable {
-        BasicWordIds<Hash> names;
-        std::vector<WordId> sorrend;
-    };
+    using OneTable = latest_first::OneTable<Hash>;
 
     // The pieces of the words, in 2^pieceBits_ pieces by hash. They are
     // taken on threads, after which their memory goes back at once, so
@@ -401,138 +324,17 @@ class BasicLatestFirstWords {
         seen.forEach([&](std::string_view user, Tag last) { sorrend.add(last, user); });
     }
 
-    // The words numbered in one table as they come, in batches (read.hpp).
-    // The table is not made for the count at once, but doubles as the
-    // distinct words come: most words repeat, and a table made for them all
-    // is spread over eight times the pages its words need, each of them
-    // faulted in twice, read and then written (long-words at 10^6, 10^5
-    // distinct: 2 MB against 16 MB).
-    void readOneTable(Input& input)
-    {
-        OneTable& table = held_.template emplace<OneTable>(OneTable{BasicWordIds<Hash>(hash_), {}});
-        std::vector<WordId>& sorrend = table.sorrend;
-        reserveFor(sorrend, input, n_, 2);
-        WordBatch batch(table.names, 1, [&](std::span<const WordId> ids) {
-            sorrend.insert(sorrend.end(), ids.begin(), ids.end());
-        });
-        for (int i = 0; i < n_; ++i) {
-            batch.add(input.word("word", i + 1));
-        }
-        batch.number();
-    }
-
-    // Walking from the last word to the first meets every word first at
-    // its latest occurrence; users remembers which words are handed on
-    // already.
-    template <class Write>
-    static void walkOneTable(const OneTable& table, char end, Write& write)
-    {
-        const std::vector<WordId>& sorrend = table.sorrend;
-        IdSet users;
-        detail::LineBlocks<Write> lines(write);
-        for (auto i = std::ssize(sorrend) - 1; i >= 0; --i) {
-            const WordId user = sorrend[static_cast<std::size_t>(i)];
-            if (users.insert(user)) {
-                lines.add(table.names[user], end);
-            }
-        }
-        lines.flush();
-    }
-
-    // The words from the `from`th to the nth added to `users`, each at its
-    // position.
-    static void addWords(Input& input, Pieces& users, int from, int n)
-    {
-        for (int i = from; i < n; ++i) {
-            users.add(input.word("word", i + 1), static_cast<Tag>(i));
-        }
-    }
-
     // The words from the `from`th on added to `users`, on this thread and
-    // the reading helpers: the input taken in stretches of whole words, of
-    // readingWindowBytes or so, each cut into a part for each thread; the
-    // parts' words counted, and then, their positions known from the counts
-    // of the parts before, each part's added to a partition of its own (the
-    // first part's to `users`), which `users` takes in at the end (the tags
-    // then combine out of input order, which the larger position does not
-    // mind). The threads are started once for all the stretches (inSteps).
-    void readPieces(Input& input, Pieces& users, int from) const
+    // the reading helpers, from a file in stretches of whole words
+    // (read_on_threads.hpp). Out of line: inlined into readShort, it took
+    // registers from the short table's loop, five instructions more for
+    // each word (callgrind, 10^5 words of 3 to 6 bytes from a file).
+    [[gnu::noinline]] void readPieces(Input& input, Pieces& users, int from) const
     {
-        const unsigned helpers = hook_.tuning.readingHelpers(input.bytesLeftAtMost());
-        if (helpers == 0) {
-            addWords(input, users, from, n_);
-            return;
-        }
-        std::vector<Pieces> others;
-        others.reserve(helpers);
-        for (unsigned helper = 0; helper < helpers; ++helper) {
-            others.push_back(piecesOf());
-        }
-        const std::size_t threads = std::size_t{helpers} + 1;
-        std::vector<std::size_t> counts(threads);
-        std::vector<std::string_view> parts;
-        bool counting = false;
-        bool endedEarly = false;
-        // The last stretch taken, and where in it the nth word ends: the
-        // rest goes back to the reader, so that it is left unread.
-        std::string_view stretch;
-        const char* usedEnd = nullptr;
-        inSteps(
-            helpers,
-            [&]() -> std::size_t {
-                if (counting) {
-                    counting = false;
-                    return threads; // the parts' words added
-                }
-                for (const std::size_t count : counts) {
-                    from += static_cast<int>(std::min(count, static_cast<std::size_t>(n_ - from)));
-                }
-                std::fill(counts.begin(), counts.end(), 0);
-                if (from == n_) {
-                    return 0;
-                }
-                stretch = input.wholeWords(hook_.tuning.readingWindowBytes);
-                if (stretch.empty()) {
-                    endedEarly = true;
-                    return 0;
-                }
-                parts = detail::partsOf(stretch, threads);
-                counting = true;
-                return threads;
-            },
-            [&](std::size_t part) {
-                if (counting) {
-                    std::size_t count = 0;
-                    detail::forEachWord(parts[part], [&](std::string_view /*word*/) { ++count; });
-                    counts[part] = count;
-                    return;
-                }
-                // The positions of this part's words, of which those past
-                // the nth are left out.
-                auto at = static_cast<std::size_t>(from);
-                for (std::size_t before = 0; before < part; ++before) {
-                    at += counts[before];
-                }
-                Pieces& mine = part == 0 ? users : others[part - 1];
-                const auto last = static_cast<std::size_t>(n_);
-                detail::forEachWord(parts[part], [&](std::string_view word) {
-                    if (at < last) {
-                        mine.add(word, static_cast<Tag>(at));
-                        ++at;
-                        if (at == last) {
-                            usedEnd = word.data() + word.size(); // by one thread only
-                        }
-                    }
-                });
-            });
-        if (endedEarly) {
-            addWords(input, users, from, n_); // its refusal
-        } else if (usedEnd != nullptr) {
-            input.putBack(stretch.substr(static_cast<std::size_t>(usedEnd - stretch.data())));
-        }
-        for (Pieces& other : others) {
-            users.absorb(std::move(other));
-        }
+        const LatestFirstTuning& tuning = hook_.tuning;
+        const ReadingOnThreads reading = {.helpers = tuning.readingHelpers(input.bytesLeftAtMost()),
+                                          .stretchBytes = tuning.readingWindowBytes};
+        addWordsOnThreads(input, users, from, n_, reading, [this] { return piecesOf(); });
     }
 
     // The pieces come out in hash order, each taken on one of a few
