@@ -8,7 +8,8 @@
 // copied into the batch's buffer until the batch is full; then the batch is
 // numbered at once (the table's pipeline, table.hpp). A batch holds whole
 // groups (a pair of words, say), so no group is split between two calls.
-// This is the one word header that includes the reader.
+// With read_on_threads.hpp, one of the two word headers that include the
+// reader.
 #pragma once
 
 #include "support/input.hpp"
