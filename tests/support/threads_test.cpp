@@ -49,7 +49,7 @@ struct FailingStart {
     unsigned works;
 
     template <class Part>
-    void operator()(std::vector<std::jthread>& threads, Part part) const
+    void operator()(std::vector<support::Thread>& threads, Part part) const
     {
         if (threads.size() >= works) {
             throw Failure();
