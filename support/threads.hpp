@@ -18,6 +18,16 @@
 // counts for every helper. No part puts a large array on its stack (those
 // live on the heap), so a fixed stack serves under any limit.
 //
+// Under a limit of address space (`ulimit -v`), glibc's malloc would give
+// each thread that allocates an arena of its own, 64 MB of address space
+// reserved at once, eight helpers half a gigabyte: more than the whole
+// limit of an input of 100 MB. So where the process has such a limit, the
+// first start keeps malloc to its one main arena (mallopt(M_ARENA_MAX)),
+// whose threads then share its lock; without a limit, address space costs
+// nothing and each thread keeps its own (one arena cost recent-users and
+// store-difference a tenth of their time at 10^7 words, bench/run's
+// typical shape).
+//
 // HelperThreads: the same for several pieces of work one after another,
 // each helper started on the first run that wants it and woken for each
 // later one. A thread's start and end cost a tenth of a millisecond or
@@ -50,7 +60,9 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 namespace support {
 
@@ -94,6 +106,7 @@ class Thread {
     template <class Body>
     explicit Thread(Body body)
     {
+        oneArenaUnderAddressLimit();
         auto owned = std::make_unique<Body>(std::move(body));
         pthread_attr_t attributes;
         int failed = ::pthread_attr_init(&attributes);
@@ -148,6 +161,16 @@ class Thread {
     }
 
   private:
+    // See the top of this file. Asked at every start, which costs a system
+    // call against the tens of microseconds of the start itself.
+    static void oneArenaUnderAddressLimit() noexcept
+    {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            ::mallopt(M_ARENA_MAX, 1);
+        }
+    }
+
     template <class Body>
     static void* enter(void* body) noexcept
     {

@@ -12,7 +12,8 @@
 // clears a page, not 64 kB; a run of bytes longer than a block gets a block
 // of its own.
 //
-//     BlockRegions: | region 1 MB: block | block | ... | region 2 MB | ... | 256 MB | ...
+//     BlockRegions: | region 1 MB: block | block | ... | 1 MB | 1.5 MB | 2.25 MB | ... | 256 MB |
+//     ...
 //                    blocks cut in turn, the regions given back all at once
 //
 // Where lists are let go together (the pair pieces, pair_join.hpp), their
@@ -23,11 +24,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace support::detail {
 
@@ -97,6 +100,24 @@ class Block {
     [[nodiscard]] char* last() const
     {
         return bytes_ + size_;
+    }
+
+    // Gives the whole pages of room past the bytes taken back to the
+    // system: address space that `ulimit -v` counts, in a block that is
+    // filled no further. Those pages were never written, so this costs no
+    // memory that is in use, only the system call.
+    void giveBackRoom()
+    {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(bytes_);
+        // The pages wholly in the room: a block cut from regions need not
+        // start or end at a page, and its neighbours' bytes stay.
+        const std::size_t from = (start + used_ + page - 1) / page * page - start;
+        const std::size_t to = (start + size_) / page * page - start;
+        if (from < to) {
+            ::munmap(bytes_ + from, to - from);
+            size_ = from;
+        }
     }
 
     // Keeps the bytes taken up to `end`, which lies in the block's room.
@@ -214,6 +235,9 @@ class BlockList {
     // or not, as it would have in `later`.
     void append(BlockList&& later)
     {
+        if (!blocks_.empty() && !later.blocks_.empty()) {
+            blocks_.back().giveBackRoom(); // no longer the last: never filled further
+        }
         for (Block& block : later.blocks_) {
             blocks_.push_back(std::move(block));
         }
@@ -244,20 +268,32 @@ class BlockList {
 // each would cost a system call to make and another to give back, for
 // thousands of blocks. A region is only address space until its pages are
 // written, so the unwritten end of a block or of the last region costs no
-// memory. Regions double from firstRegion to largestRegion; a block
-// longer than the room left starts a new region.
-// (bench/micro/pair_join.cpp: join/*)
+// memory, but it is address space, which `ulimit -v` counts: a program
+// holds up to sixteen of these at once (recent-users' reading threads'
+// pieces and the bands filled from them, positioned.hpp), each with a last
+// region mostly unwritten. So a new region is half the size of all before
+// it, from firstRegion up to largestRegion: the regions reserved stay
+// within 1.5 times the blocks cut (plus a first region), where doubling
+// reserved up to twice. A block longer than the room left starts a new
+// region. (bench/micro/pair_join.cpp: join/*)
 class BlockRegions {
   public:
     static constexpr std::size_t firstRegion = std::size_t{1} << 20U;
     static constexpr std::size_t largestRegion = std::size_t{1} << 28U;
+    static constexpr std::size_t growthShare = 2; // a new region: 1 / growthShare of those before
+
+    // The size of the region after regions of `reserved` bytes in all.
+    static constexpr std::size_t nextRegion(std::size_t reserved)
+    {
+        return std::clamp(reserved / growthShare, firstRegion, largestRegion);
+    }
 
     BlockRegions() = default;
     BlockRegions(const BlockRegions&) = delete;
     BlockRegions& operator=(const BlockRegions&) = delete;
     BlockRegions(BlockRegions&& other) noexcept
         : regions_(std::move(other.regions_)), next_(std::exchange(other.next_, nullptr)),
-          end_(std::exchange(other.end_, nullptr))
+          end_(std::exchange(other.end_, nullptr)), reserved_(std::exchange(other.reserved_, 0))
     {
     }
     BlockRegions& operator=(BlockRegions&& other) noexcept
@@ -265,6 +301,7 @@ class BlockRegions {
         std::swap(regions_, other.regions_);
         std::swap(next_, other.next_);
         std::swap(end_, other.end_);
+        std::swap(reserved_, other.reserved_);
         return *this;
     }
     ~BlockRegions() = default;
@@ -273,11 +310,11 @@ class BlockRegions {
     char* block(std::size_t bytes)
     {
         if (static_cast<std::size_t>(end_ - next_) < bytes) {
-            const std::size_t size =
-                std::min(largestRegion, firstRegion << std::min<std::size_t>(regions_.size(), 8));
-            regions_.emplace_back(std::max(size, bytes));
+            const std::size_t size = std::max(nextRegion(reserved_), bytes);
+            regions_.emplace_back(size);
+            reserved_ += size;
             next_ = regions_.back().begin();
-            end_ = next_ + std::max(size, bytes);
+            end_ = next_ + size;
         }
         char* const at = next_;
         next_ += bytes;
@@ -288,6 +325,10 @@ class BlockRegions {
     // them still in use; blocks are still cut from these.
     void adopt(BlockRegions&& other)
     {
+        if (!other.regions_.empty()) {
+            other.regions_.back().cutAt(other.next_);
+            other.regions_.back().giveBackRoom(); // no block is cut from it again
+        }
         for (Block& region : other.regions_) {
             regions_.push_back(std::move(region));
         }
@@ -305,6 +346,12 @@ class BlockRegions {
     std::vector<Block> regions_; // each given back whole; `used` is not kept
     char* next_ = nullptr;
     char* end_ = nullptr;
+    std::size_t reserved_ = 0; // the bytes of all regions
 };
+
+static_assert(BlockRegions::nextRegion(0) == BlockRegions::firstRegion &&
+                  BlockRegions::nextRegion(3 * BlockRegions::firstRegion) ==
+                      3 * BlockRegions::firstRegion / 2,
+              "regions grow by half of all before them, from the first");
 
 } // namespace support::detail
