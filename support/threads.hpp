@@ -118,7 +118,7 @@ class Thread {
             }
             ::pthread_attr_destroy(&attributes);
             if (failed == 0) {
-                owned.release(); // the thread's now, freed as it ends
+                static_cast<void>(owned.release()); // the thread's now, freed as it ends
                 handle_ = handle;
             }
         }

@@ -47,7 +47,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -59,9 +58,9 @@ namespace support {
 struct TakeArray {
     // `count` value-initialised elements.
     template <class Element>
-    std::unique_ptr<Element[]> operator()(std::size_t count) const
+    std::vector<Element> operator()(std::size_t count) const
     {
-        return std::make_unique<Element[]>(count);
+        return std::vector<Element>(count);
     }
 };
 
@@ -155,14 +154,14 @@ class PositionedWords {
                                              std::size_t{1}, 2 * (std::size_t{helpers} + 1));
         Ring ring(texts, largest, take);
         const std::size_t slotCount = std::min(std::size_t{1} << bandBits_, positions_);
-        const std::unique_ptr<const char*[]> slots =
+        std::vector<const char*> slots =
             take.template operator()<const char*>((std::size_t{helpers} + 1) * slotCount);
         onThreads(
             helpers,
             [&](unsigned me) {
                 // Nothing here takes memory; a write may fail, and then
                 // every wait ends.
-                const std::span<const char*> mine(slots.get() + (me * slotCount), slotCount);
+                const std::span<const char*> mine(slots.data() + (me * slotCount), slotCount);
                 try {
                     if (me == 0) {
                         writeInOrder(ring, mine, end, write);
@@ -192,7 +191,7 @@ class PositionedWords {
     // fails stops the others' waiting.
     struct Text {
         std::atomic<std::size_t> ready = 0;
-        std::unique_ptr<char[]> bytes; // room for the largest band's text
+        std::vector<char> bytes; // room for the largest band's text
         std::size_t used = 0;
     };
 
@@ -210,12 +209,12 @@ class PositionedWords {
             }
         }
 
-        [[nodiscard]] std::span<Text> all() const
+        [[nodiscard]] std::span<Text> all()
         {
-            return {texts.get(), size};
+            return texts;
         }
 
-        [[nodiscard]] Text& of(std::size_t band) const
+        [[nodiscard]] Text& of(std::size_t band)
         {
             return texts[band % size];
         }
@@ -244,7 +243,7 @@ class PositionedWords {
             return !stopped.load();
         }
 
-        std::unique_ptr<Text[]> texts;
+        std::vector<Text> texts;
         std::size_t size;
         std::atomic<std::size_t> next = 0;
         std::atomic<std::size_t> written = 0;
@@ -270,7 +269,7 @@ class PositionedWords {
                 }
             }
             if (text.used != 0) {
-                write(std::string_view(text.bytes.get(), text.used));
+                write(std::string_view(text.bytes.data(), text.used));
             }
             ring.written.store(band + 1);
             ring.written.notify_all();
@@ -399,7 +398,7 @@ class PositionedWords {
         if (bytes == 0) {
             return;
         }
-        char* out = text.bytes.get();
+        char* out = text.bytes.data();
         for (std::size_t at = 0; at < used; ++at) {
             if (slots[at] != nullptr) {
                 const std::string_view word = wordAt(slots[at]);

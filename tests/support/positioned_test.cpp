@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <new>
 #include <numeric>
 #include <random>
@@ -181,7 +180,7 @@ struct CountedTake {
     std::size_t failAt = 0;
 
     template <class Element>
-    std::unique_ptr<Element[]> operator()(std::size_t count) const
+    std::vector<Element> operator()(std::size_t count) const
     {
         if (++*taken == failAt) {
             throw std::bad_alloc();
