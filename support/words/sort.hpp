@@ -528,6 +528,8 @@ class BasicWordSorter {
 };
 
 using WordSorter = BasicWordSorter<WordStore>;
+static_assert(sizeof(WordSorter) <= 512,
+              "a sorter on a helper's stack keeps its counts on the heap");
 
 } // namespace detail
 
