@@ -147,9 +147,9 @@ TEST(BlockRegions, RegionsReservedGrowWithTheBlocksCut)
     }
 }
 
-// A list's last block, once another list's blocks follow it, gives the
-// pages past its bytes back and keeps its bytes; so does an adopted
-// regions' last region, past its last block.
+// A list's last block of its own, once another list's blocks follow it,
+// gives the pages past its bytes back and keeps its bytes; so does an
+// adopted regions' last region, past its last block.
 TEST(BlockList, BlocksFilledNoFurtherGiveBackTheirRoom)
 {
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -171,6 +171,18 @@ TEST(BlockList, BlocksFilledNoFurtherGiveBackTheirRoom)
     EXPECT_EQ(std::count(first.blocks().front().begin(), first.blocks().front().end(), 'a'),
               first.blocks().front().end() - first.blocks().front().begin());
     EXPECT_EQ(first.bytes(), 40 * 1000U + 10);
+
+    // Blocks cut from regions keep their room, which the regions give back
+    // whole: a hole in them could be mapped again by another at once.
+    Regions cutFrom;
+    support::detail::BlockList inRegions;
+    std::fill_n(inRegions.room(1000, cutFrom), 1000, 'r');
+    const char* const regionRoom = inRegions.blocks().back().last();
+    support::detail::BlockList after;
+    std::fill_n(after.room(10, cutFrom), 10, 's');
+    inRegions.append(std::move(after));
+    EXPECT_EQ(inRegions.blocks().front().last(), regionRoom);
+    EXPECT_TRUE(mapped(regionRoom - 1));
 
     Regions regions;
     Regions other;

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
@@ -103,20 +102,22 @@ class Block {
     }
 
     // Gives the whole pages of room past the bytes taken back to the
-    // system: address space that `ulimit -v` counts, in a block that is
-    // filled no further. Those pages were never written, so this costs no
-    // memory that is in use, only the system call.
+    // system, where the block is its own mapping: address space that
+    // `ulimit -v` counts, in a block that is filled no further. Those pages
+    // were never written, so this costs no memory in use, only the system
+    // call. A block cut from regions keeps its room: the system may map
+    // something else (a thread's stack) into a hole at once, and the
+    // region, given back whole, would take that with it.
     void giveBackRoom()
     {
-        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(bytes_);
-        // The pages wholly in the room: a block cut from regions need not
-        // start or end at a page, and its neighbours' bytes stay.
-        const std::size_t from = (start + used_ + page - 1) / page * page - start;
-        const std::size_t to = (start + size_) / page * page - start;
-        if (from < to) {
-            ::munmap(bytes_ + from, to - from);
-            size_ = from;
+        if (!owned_) {
+            return;
+        }
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t kept = (used_ + page - 1) / page * page; // the mapping starts a page
+        if (kept < size_) {
+            ::munmap(bytes_ + kept, size_ - kept);
+            size_ = kept;
         }
     }
 
