@@ -298,7 +298,7 @@ class RegionsAhead {
     }
 
   private:
-    detail::BlockRegions regions_;
+    detail::BlockRegions regions_{detail::BlockRegions::Growth::doubling};
     PagesAhead* pages_;
     char* regionEnd_ = nullptr;
     char* asked_ = nullptr; // the end of the pages asked for in this region

@@ -139,7 +139,7 @@ class PositionedWords {
     template <class Write, class Take = TakeArray, class Start = StartThread>
     void writeLatestFirst(char end, Write write, Take take = {}, Start start = {})
     {
-        const unsigned helpers = helpersHere(bandCount_ / bandsPerHelper, mostHelpers);
+        const unsigned wanted = helpersHere(bandCount_ / bandsPerHelper, mostHelpers);
         std::size_t largest = 0;
         std::size_t total = 0;
         for (std::size_t band = 0; band < bandCount_; ++band) {
@@ -148,10 +148,16 @@ class PositionedWords {
             total += bytes;
         }
         // A text for each thread and as many again, so that the helpers
-        // work ahead, but together no larger than the whole answer: where
-        // one band holds most of it, one text of its size serves.
-        const std::size_t texts = std::clamp(total / std::max<std::size_t>(largest, 1),
-                                             std::size_t{1}, 2 * (std::size_t{helpers} + 1));
+        // work ahead, but together no larger than the whole answer or
+        // fewTextBytes: where one band holds most of it, one text of its
+        // size serves, and the writer puts every band in order itself,
+        // since a helper could only hand it one band at a time, a wait on
+        // each side for every band (a million equal words: 1.3 times as
+        // long).
+        const std::size_t texts =
+            std::clamp(std::max(total, fewTextBytes) / std::max<std::size_t>(largest, 1),
+                       std::size_t{1}, 2 * (std::size_t{wanted} + 1));
+        const auto helpers = static_cast<unsigned>(std::min<std::size_t>(wanted, texts - 1));
         Ring ring(texts, largest, take);
         const std::size_t slotCount = std::min(std::size_t{1} << bandBits_, positions_);
         std::vector<const char*> slots =
@@ -183,6 +189,8 @@ class PositionedWords {
     // a thread's start and its fresh direct array cost about what putting
     // a few bands in order does.
     static constexpr std::size_t bandsPerHelper = 16;
+    // Texts up to this many bytes in all cost nothing beside the bands.
+    static constexpr std::size_t fewTextBytes = std::size_t{1} << 20U;
     static constexpr unsigned mostHelpers = mostHelperThreads;
 
     // The bands between the threads: which is the next to put in order,

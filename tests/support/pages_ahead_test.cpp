@@ -296,18 +296,14 @@ TEST(RegionsAhead, HowFarAheadGrowsWithTheBlocksCutFromAStrideToAhead)
 
 TEST(RegionsAhead, BlocksAskForPagesFromTheFirstRegionLargeEnoughOn)
 {
-    using Regions = support::detail::BlockRegions;
     constexpr std::size_t block = std::size_t{1} << 16U;
+    constexpr std::size_t firstRegion = support::detail::BlockRegions::firstRegion;
     constexpr std::size_t stride = RegionsAhead::stride;
-    // The regions before the first of startRegion bytes or more, and it.
-    std::size_t before = 0;
-    while (Regions::nextRegion(before) < RegionsAhead::startRegion) {
-        before += Regions::nextRegion(before);
-    }
-    const std::size_t large = Regions::nextRegion(before);
-    ASSERT_EQ(before % block, 0U) << "the cases below fill each region with whole blocks";
-    ASSERT_EQ(large % block, 0U);
-    ASSERT_GE(Regions::nextRegion(before + large), 16 * block);
+    static_assert(RegionsAhead::startRegion == 4 * firstRegion,
+                  "the cases below take the third region as the first large enough");
+    static_assert(stride % block == 0 && RegionsAhead::aheadAfter(3 * firstRegion) == stride &&
+                      RegionsAhead::aheadAfter(15 * firstRegion) > stride,
+                  "and the cut before it as asking a stride ahead, before the fifth more");
     PagesAhead pages;
     RegionsAhead regions(&pages);
     const auto cut = [&](std::size_t blocks) {
@@ -317,22 +313,24 @@ TEST(RegionsAhead, BlocksAskForPagesFromTheFirstRegionLargeEnoughOn)
             at[block - 1] = 'y';
         }
     };
-    // The regions before: nothing asked.
-    cut(before / block);
+    // The regions of 1 and 2 MB: nothing asked.
+    cut(3 * firstRegion / block);
     EXPECT_EQ(pages.asked(), 0U);
-    // The first block of the large region asks for a share of all cut
-    // past it, its last for all of it.
+    // The first block of the region of 4 MB asks for a stride past it,
+    // its last for all of it; so in the region of 8 MB.
     cut(1);
-    EXPECT_EQ(pages.asked(), block + RegionsAhead::aheadAfter(before + block));
-    cut(large / block - 1);
-    EXPECT_EQ(pages.asked(), large);
-    // In the region after it, the first block and a share of all cut past
+    EXPECT_EQ(pages.asked(), block + stride);
+    cut(4 * firstRegion / block - 1);
+    EXPECT_EQ(pages.asked(), 4 * firstRegion);
+    cut(8 * firstRegion / block);
+    EXPECT_EQ(pages.asked(), 12 * firstRegion);
+    // In the region of 16 MB, the first block and a share of all cut past
     // it; then nothing until the blocks cut since and the share they add
     // reach a stride (at 64 kB and 8 kB a block, the fifteenth).
     static_assert(RegionsAhead::share == 8 && stride == 16 * block);
-    ASSERT_GT(RegionsAhead::aheadAfter(before + large), stride) << "past the least distance";
     cut(1);
-    const std::size_t first = large + block + RegionsAhead::aheadAfter(before + large + block);
+    const std::size_t first =
+        12 * firstRegion + block + RegionsAhead::aheadAfter(15 * firstRegion + block);
     EXPECT_EQ(pages.asked(), first);
     cut(14);
     EXPECT_EQ(pages.asked(), first);

@@ -281,12 +281,24 @@ class BlockRegions {
   public:
     static constexpr std::size_t firstRegion = std::size_t{1} << 20U;
     static constexpr std::size_t largestRegion = std::size_t{1} << 28U;
-    static constexpr std::size_t growthShare = 2; // a new region: 1 / growthShare of those before
+    // byHalf: a new region half the size of all before it. doubling: as
+    // large as all before it and a first region (1, 2, 4 MB, ...), for the
+    // pair pieces, whose pages are made ready ahead from the first region
+    // of RegionsAhead::startRegion on (pages_ahead.hpp): regions growing
+    // by half reach it later, which made animal-eaters slower by up to a
+    // tenth (bench/run's word shapes at 10^6 and 10^7), and a program
+    // holds one such set of regions at a time.
+    enum class Growth { byHalf, doubling };
 
     // The size of the region after regions of `reserved` bytes in all.
-    static constexpr std::size_t nextRegion(std::size_t reserved)
+    static constexpr std::size_t nextRegion(std::size_t reserved, Growth growth = Growth::byHalf)
     {
-        return std::clamp(reserved / growthShare, firstRegion, largestRegion);
+        const std::size_t wanted = growth == Growth::byHalf ? reserved / 2 : reserved + firstRegion;
+        return std::clamp(wanted, firstRegion, largestRegion);
+    }
+
+    explicit BlockRegions(Growth growth) : growth_(growth)
+    {
     }
 
     BlockRegions() = default;
@@ -294,7 +306,8 @@ class BlockRegions {
     BlockRegions& operator=(const BlockRegions&) = delete;
     BlockRegions(BlockRegions&& other) noexcept
         : regions_(std::move(other.regions_)), next_(std::exchange(other.next_, nullptr)),
-          end_(std::exchange(other.end_, nullptr)), reserved_(std::exchange(other.reserved_, 0))
+          end_(std::exchange(other.end_, nullptr)), reserved_(std::exchange(other.reserved_, 0)),
+          growth_(other.growth_)
     {
     }
     BlockRegions& operator=(BlockRegions&& other) noexcept
@@ -303,6 +316,7 @@ class BlockRegions {
         std::swap(next_, other.next_);
         std::swap(end_, other.end_);
         std::swap(reserved_, other.reserved_);
+        std::swap(growth_, other.growth_);
         return *this;
     }
     ~BlockRegions() = default;
@@ -311,7 +325,7 @@ class BlockRegions {
     char* block(std::size_t bytes)
     {
         if (static_cast<std::size_t>(end_ - next_) < bytes) {
-            const std::size_t size = std::max(nextRegion(reserved_), bytes);
+            const std::size_t size = std::max(nextRegion(reserved_, growth_), bytes);
             regions_.emplace_back(size);
             reserved_ += size;
             next_ = regions_.back().begin();
@@ -348,11 +362,16 @@ class BlockRegions {
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::size_t reserved_ = 0; // the bytes of all regions
+    Growth growth_ = Growth::byHalf;
 };
 
 static_assert(BlockRegions::nextRegion(0) == BlockRegions::firstRegion &&
                   BlockRegions::nextRegion(3 * BlockRegions::firstRegion) ==
                       3 * BlockRegions::firstRegion / 2,
               "regions grow by half of all before them, from the first");
+static_assert(BlockRegions::nextRegion(3 * BlockRegions::firstRegion,
+                                       BlockRegions::Growth::doubling) ==
+                  4 * BlockRegions::firstRegion,
+              "or double");
 
 } // namespace support::detail
