@@ -91,11 +91,10 @@ inline unsigned helpersHere(std::size_t wanted, std::size_t most)
 // A thread running `body`, on a stack of stackBytes, joined when it goes.
 class Thread {
   public:
-    // The helpers' stack: the deepest part (a word sort's group, a
-    // partition's piece) takes a few kilobytes, and every part also runs
-    // on the calling thread, which passes its tests under `ulimit -s 64`
-    // (tests/resource-limits.sh); eight times that leaves room for the
-    // sanitizers' larger frames.
+    // The helpers' stack: every part also runs on the calling thread,
+    // where the programs pass under `ulimit -s 64`, the sanitizer build
+    // too (tests/resource-limits.sh); eight times that leaves a margin for
+    // deeper inputs, at 4 MB of address space for all seven helpers.
     static constexpr std::size_t stackBytes = std::size_t{1} << 19U;
 
     Thread() = default;
