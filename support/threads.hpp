@@ -7,8 +7,26 @@
 // Starting a thread may fail (std::system_error when the system has no
 // more, std::bad_alloc for its state): the parts it would have run then
 // run on this thread, so a failure to start costs time, never the result.
-// Threads are std::jthread, joined however this function is left, so no
-// joinable thread ever meets its destructor (which would end the program).
+// Threads are joined however this function is left, so no thread outlives
+// the work it was given.
+//
+// Thread: every helper starts through StartThread, the one place threads
+// start, on a stack of Thread::stackBytes of its own. A thread started by
+// the standard library takes the process's stack limit as its stack size:
+// 64 kB under `ulimit -s 64`, too small for the parts that ran fine on
+// this thread; 8 MB or more by default, address space that `ulimit -v`
+// counts for every helper. No part puts a large array on its stack (those
+// live on the heap), so a fixed stack serves under any limit.
+//
+// Under a limit of address space (`ulimit -v`), glibc's malloc would give
+// each thread that allocates an arena of its own, 64 MB of address space
+// reserved at once, eight helpers half a gigabyte: more than the whole
+// limit of an input of 100 MB. So where the process has such a limit, the
+// first start keeps malloc to its one main arena (mallopt(M_ARENA_MAX)),
+// whose threads then share its lock; without a limit, address space costs
+// nothing and each thread keeps its own (one arena cost recent-users and
+// store-difference a tenth of their time at 10^7 words, bench/run's
+// typical shape).
 //
 // HelperThreads: the same for several pieces of work one after another,
 // each helper started on the first run that wants it and woken for each
@@ -20,6 +38,12 @@
 // inSteps: steps of a few tasks each, one after another, on HelperThreads
 // started once for all of them; each task is taken by whichever thread is
 // free, so that no step waits for a thread that is slow to wake.
+//
+// No part may wait for another part to do something: a part whose thread
+// could not start runs only after this thread's own part, and a part that
+// failed does nothing more. Work that hands results between its parts
+// (positioned.hpp) takes everything that could fail before its parts begin
+// and stops every wait when one fails.
 #pragma once
 
 #include <algorithm>
@@ -28,10 +52,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
 
 namespace support {
 
@@ -57,10 +88,104 @@ inline unsigned helpersHere(std::size_t wanted, std::size_t most)
     return wanted == 0 ? 0 : helpersFor(wanted, std::thread::hardware_concurrency(), most);
 }
 
-// How onThreads starts a thread, the one place a test can make it fail.
+// A thread running `body`, on a stack of stackBytes, joined when it goes.
+class Thread {
+  public:
+    // The helpers' stack: every part also runs on the calling thread,
+    // where the programs pass under `ulimit -s 64`, the sanitizer build
+    // too (tests/resource-limits.sh); eight times that leaves a margin for
+    // deeper inputs, at 4 MB of address space for all seven helpers.
+    static constexpr std::size_t stackBytes = std::size_t{1} << 19U;
+
+    Thread() = default;
+
+    // Starts `body` (which must not throw) on a thread of its own; throws
+    // std::system_error where the system starts no more threads and
+    // std::bad_alloc where the body's copy finds no memory.
+    template <class Body>
+    explicit Thread(Body body)
+    {
+        oneArenaUnderAddressLimit();
+        auto owned = std::make_unique<Body>(std::move(body));
+        pthread_attr_t attributes;
+        int failed = ::pthread_attr_init(&attributes);
+        if (failed == 0) {
+            failed = ::pthread_attr_setstacksize(&attributes, stackBytes);
+            pthread_t handle{};
+            if (failed == 0) {
+                failed = ::pthread_create(&handle, &attributes, &Thread::enter<Body>, owned.get());
+            }
+            ::pthread_attr_destroy(&attributes);
+            if (failed == 0) {
+                static_cast<void>(owned.release()); // the thread's now, freed as it ends
+                handle_ = handle;
+            }
+        }
+        if (failed != 0) {
+            throw std::system_error(failed, std::generic_category(), "cannot start a thread");
+        }
+    }
+
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+    Thread(Thread&& other) noexcept : handle_(std::exchange(other.handle_, std::nullopt))
+    {
+    }
+    Thread& operator=(Thread&& other) noexcept
+    {
+        if (this != &other) {
+            join();
+            handle_ = std::exchange(other.handle_, std::nullopt);
+        }
+        return *this;
+    }
+
+    ~Thread()
+    {
+        join();
+    }
+
+    [[nodiscard]] bool joinable() const
+    {
+        return handle_.has_value();
+    }
+
+    // Waits for the thread to end, where it runs.
+    void join() noexcept
+    {
+        if (handle_) {
+            ::pthread_join(*handle_, nullptr);
+            handle_.reset();
+        }
+    }
+
+  private:
+    // See the top of this file. Asked at every start, which costs a system
+    // call against the tens of microseconds of the start itself.
+    static void oneArenaUnderAddressLimit() noexcept
+    {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            ::mallopt(M_ARENA_MAX, 1);
+        }
+    }
+
+    template <class Body>
+    static void* enter(void* body) noexcept
+    {
+        const std::unique_ptr<Body> owned(static_cast<Body*>(body));
+        (*owned)();
+        return nullptr;
+    }
+
+    std::optional<pthread_t> handle_;
+};
+
+// How onThreads and HelperThreads start a thread, the one place a test can
+// make it fail.
 struct StartThread {
     template <class Part>
-    void operator()(std::vector<std::jthread>& threads, Part part) const
+    void operator()(std::vector<Thread>& threads, Part part) const
     {
         threads.emplace_back(std::move(part));
     }
@@ -112,9 +237,9 @@ void onThreads(unsigned helpers, Work work, Start start = {})
     const auto guarded = [&](unsigned me) { failures.run(work, me); };
     unsigned started = 0;
     {
-        std::vector<std::jthread> threads;
-        threads.reserve(helpers);
+        std::vector<Thread> threads;
         try {
+            threads.reserve(helpers);
             for (; started < helpers; ++started) {
                 start(threads, [&guarded, me = started + 1] { guarded(me); });
             }
@@ -210,8 +335,8 @@ class BasicHelperThreads {
         if (refused_) {
             return;
         }
-        threads_.reserve(helpers);
         try {
+            threads_.reserve(helpers);
             while (threads_.size() < helpers) {
                 start_(threads_, [this, me = started() + 1] { serve(me); });
             }
@@ -258,7 +383,7 @@ class BasicHelperThreads {
     bool stopping_ = false;
     void (*part_)(const void*, unsigned) = nullptr; // part `me` of the work at `parts_`
     const void* parts_ = nullptr;
-    std::vector<std::jthread> threads_; // last: joined before the rest goes
+    std::vector<Thread> threads_; // last: joined before the rest goes
 };
 
 using HelperThreads = BasicHelperThreads<>;

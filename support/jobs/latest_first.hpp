@@ -351,7 +351,7 @@ class BasicLatestFirstWords {
             [&](unsigned me, std::string_view user, Tag last) { sorrend.add(me, last, user); },
             [&](unsigned me, std::size_t /*piece*/, const typename Pieces::PieceMemory& memory) {
                 for (const auto& block : memory.blocks()) {
-                    sorrend.lend(me, block.begin(), block.end());
+                    sorrend.lend(me, block.begin(), block.last());
                 }
             },
             [&] { sorrend.writeLatestFirst(end, write); });

@@ -19,6 +19,14 @@ namespace support {
 
 class IdSet {
   public:
+    IdSet() = default;
+
+    // A set with room made at once for the numbers below `ids`, so that
+    // inserting them allocates nothing.
+    explicit IdSet(std::size_t ids) : bits_((ids + 63) / 64, 0)
+    {
+    }
+
     // True when `id` was not in the set yet.
     bool insert(WordId id)
     {

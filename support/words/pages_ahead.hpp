@@ -29,12 +29,11 @@
 #include "support/words/detail/blocks.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <stop_token>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -106,11 +105,15 @@ class PagesAhead {
     void stop()
     {
         if (helper_.joinable()) {
-            helper_.request_stop();
+            {
+                const std::scoped_lock lock(mutex_);
+                stopping_ = true;
+            }
+            wake_.notify_one();
             helper_.join();
         }
-        helper_ = std::jthread();
         const std::scoped_lock lock(mutex_);
+        stopping_ = false;
         tasks_.clear();
     }
 
@@ -146,7 +149,7 @@ class PagesAhead {
     {
         if (!helper_.joinable()) {
             try {
-                helper_ = std::jthread([this](const std::stop_token& stopping) { work(stopping); });
+                helper_ = Thread([this] { work(); });
             } catch (...) {
                 return false;
             }
@@ -154,11 +157,15 @@ class PagesAhead {
         return true;
     }
 
-    void work(const std::stop_token& stopping)
+    void work()
     {
         const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         std::unique_lock lock(mutex_);
-        while (wake_.wait(lock, stopping, [&] { return !tasks_.empty(); })) {
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_.load() || !tasks_.empty(); });
+            if (stopping_.load()) {
+                return;
+            }
             Task task = std::move(tasks_.front());
             tasks_.erase(tasks_.begin());
             lock.unlock();
@@ -174,7 +181,8 @@ class PagesAhead {
             char* const to = end + (page - reinterpret_cast<std::uintptr_t>(end) % page) % page;
             std::size_t done = 0;
             bool refused = false;
-            for (char* at = from; at < to && !stopping.stop_requested(); at += slice) {
+            for (char* at = from; at < to && !stopping_.load(std::memory_order_relaxed);
+                 at += slice) {
                 const auto bytes = std::min(slice, static_cast<std::size_t>(to - at));
                 if (::madvise(at, bytes, MADV_POPULATE_WRITE) != 0) {
                     refused = true;
@@ -192,14 +200,15 @@ class PagesAhead {
     }
 
     mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
+    std::atomic<bool> stopping_ = false; // set under the lock, read in the slices without it
     std::vector<Task> tasks_;
     std::size_t madeReady_ = 0;
     bool refused_ = false;
     // Touched by the asking thread only.
     std::size_t askedBytes_ = 0;
     bool failed_ = false;
-    std::jthread helper_; // last: stopped before the rest goes
+    Thread helper_; // last: stopped before the rest goes
 };
 
 // Makes the fresh pages of [begin, end) ready now, shared out among this
@@ -289,7 +298,7 @@ class RegionsAhead {
     }
 
   private:
-    detail::BlockRegions regions_;
+    detail::BlockRegions regions_{detail::BlockRegions::Growth::doubling};
     PagesAhead* pages_;
     char* regionEnd_ = nullptr;
     char* asked_ = nullptr; // the end of the pages asked for in this region

@@ -14,6 +14,12 @@
 //       (helper threads a few bands ahead) ──► write(text), in band order
 //       the fresh regions given back once every band is written
 //
+// Everything the writing needs (each thread's slots, the texts, each as
+// large as the largest band's, which each list counts as its words come)
+// is taken before the first text is written, so that no shortage of memory
+// can cut the answer short once it has begun: it fails before any of it is
+// written, or not at all.
+//
 // The positions need not be dense: an empty band costs nothing, and a band
 // of few words is one walk over a cache-sized array. This is how
 // recent-users puts each distinct word at its last occurrence, the words
@@ -41,10 +47,22 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace support {
+
+// How PositionedWords::writeLatestFirst takes its memory, every piece of it
+// before the first text is written: the one place a test can make it fail.
+struct TakeArray {
+    // `count` value-initialised elements.
+    template <class Element>
+    std::vector<Element> operator()(std::size_t count) const
+    {
+        return std::vector<Element>(count);
+    }
+};
 
 class PositionedWords {
   public:
@@ -87,8 +105,10 @@ class PositionedWords {
     void add(unsigned filler, Position position, std::string_view word)
     {
         const std::size_t back = positions_ - 1 - position;
-        char* const record = bands_[((back >> bandBits_) * fillers_) + filler].room(
-            sizeof(Position) + packed::sizeFor(word.size()), memory_[filler]);
+        List& list = bands_[((back >> bandBits_) * fillers_) + filler];
+        char* const record =
+            list.room(sizeof(Position) + packed::sizeFor(word.size()), memory_[filler]);
+        list.text += word.size() + 1;
         std::memcpy(record, &position, sizeof(Position));
         packed::put(record + sizeof(Position), word);
     }
@@ -114,24 +134,52 @@ class PositionedWords {
     // would cost every core that ran one a flush of its address cache
     // (perf: the system's calls across cores, and its lock on the address
     // space). Nothing is held afterwards, and nothing lent is used.
-    template <class Write>
-    void writeLatestFirst(char end, Write write)
+    // `take` makes its arrays and `start` its threads (threads.hpp); both
+    // are there for the tests to make fail.
+    template <class Write, class Take = TakeArray, class Start = StartThread>
+    void writeLatestFirst(char end, Write write, Take take = {}, Start start = {})
     {
-        const unsigned helpers = helpersHere(bandCount_ / bandsPerHelper, mostHelpers);
-        Ring ring(2 * (std::size_t{helpers} + 1));
-        onThreads(helpers, [&](unsigned me) {
-            std::vector<const char*> slots(std::min(std::size_t{1} << bandBits_, positions_));
-            try {
-                if (me == 0) {
-                    writeInOrder(ring, slots, end, write);
-                } else {
-                    formatAhead(ring, slots, end);
+        const unsigned wanted = helpersHere(bandCount_ / bandsPerHelper, mostHelpers);
+        std::size_t largest = 0;
+        std::size_t total = 0;
+        for (std::size_t band = 0; band < bandCount_; ++band) {
+            const std::size_t bytes = textBytes(band);
+            largest = std::max(largest, bytes);
+            total += bytes;
+        }
+        // A text for each thread and as many again, so that the helpers
+        // work ahead, but together no larger than the whole answer or
+        // fewTextBytes: where one band holds most of it, one text of its
+        // size serves, and the writer puts every band in order itself,
+        // since a helper could only hand it one band at a time, a wait on
+        // each side for every band (a million equal words: 1.3 times as
+        // long).
+        const std::size_t texts =
+            std::clamp(std::max(total, fewTextBytes) / std::max<std::size_t>(largest, 1),
+                       std::size_t{1}, 2 * (std::size_t{wanted} + 1));
+        const auto helpers = static_cast<unsigned>(std::min<std::size_t>(wanted, texts - 1));
+        Ring ring(texts, largest, take);
+        const std::size_t slotCount = std::min(std::size_t{1} << bandBits_, positions_);
+        std::vector<const char*> slots =
+            take.template operator()<const char*>((std::size_t{helpers} + 1) * slotCount);
+        onThreads(
+            helpers,
+            [&](unsigned me) {
+                // Nothing here takes memory; a write may fail, and then
+                // every wait ends.
+                const std::span<const char*> mine(slots.data() + (me * slotCount), slotCount);
+                try {
+                    if (me == 0) {
+                        writeInOrder(ring, mine, end, write);
+                    } else {
+                        formatAhead(ring, mine, end);
+                    }
+                } catch (...) {
+                    ring.stop();
+                    throw;
                 }
-            } catch (...) {
-                ring.stop();
-                throw;
-            }
-        });
+            },
+            start);
         bands_.clear();
         memory_.clear();
     }
@@ -141,6 +189,8 @@ class PositionedWords {
     // a thread's start and its fresh direct array cost about what putting
     // a few bands in order does.
     static constexpr std::size_t bandsPerHelper = 16;
+    // Texts up to this many bytes in all cost nothing beside the bands.
+    static constexpr std::size_t fewTextBytes = std::size_t{1} << 20U;
     static constexpr unsigned mostHelpers = mostHelperThreads;
 
     // The bands between the threads: which is the next to put in order,
@@ -149,7 +199,7 @@ class PositionedWords {
     // fails stops the others' waiting.
     struct Text {
         std::atomic<std::size_t> ready = 0;
-        std::vector<char> bytes;
+        std::vector<char> bytes; // room for the largest band's text
         std::size_t used = 0;
     };
 
@@ -157,8 +207,24 @@ class PositionedWords {
       public:
         static constexpr std::size_t gone = std::numeric_limits<std::size_t>::max();
 
-        explicit Ring(std::size_t size) : texts(size)
+        // `count` texts of `bytes` bytes each, made by `take`.
+        template <class Take>
+        Ring(std::size_t count, std::size_t bytes, Take& take)
+            : texts(take.template operator()<Text>(count)), size(count)
         {
+            for (Text& text : all()) {
+                text.bytes = take.template operator()<char>(bytes);
+            }
+        }
+
+        [[nodiscard]] std::span<Text> all()
+        {
+            return texts;
+        }
+
+        [[nodiscard]] Text& of(std::size_t band)
+        {
+            return texts[band % size];
         }
 
         // Every wait ends: each value a thread may wait on is changed to
@@ -169,7 +235,7 @@ class PositionedWords {
             stopped.store(true);
             written.store(gone);
             written.notify_all();
-            for (Text& text : texts) {
+            for (Text& text : all()) {
                 text.ready.store(gone);
                 text.ready.notify_all();
             }
@@ -186,6 +252,7 @@ class PositionedWords {
         }
 
         std::vector<Text> texts;
+        std::size_t size;
         std::atomic<std::size_t> next = 0;
         std::atomic<std::size_t> written = 0;
         std::atomic<bool> stopped = false;
@@ -194,10 +261,10 @@ class PositionedWords {
     // Writes band after band, putting in order itself any band that no
     // helper has taken yet (all of them, where no helper could start).
     template <class Write>
-    void writeInOrder(Ring& ring, std::vector<const char*>& slots, char end, Write& write)
+    void writeInOrder(Ring& ring, std::span<const char*> slots, char end, Write& write)
     {
         for (std::size_t band = 0; band < bandCount_; ++band) {
-            Text& text = ring.texts[band % ring.texts.size()];
+            Text& text = ring.of(band);
             std::size_t unclaimed = band;
             if (ring.next.compare_exchange_strong(unclaimed, band + 1)) {
                 format(band, slots, end, text);
@@ -219,20 +286,20 @@ class PositionedWords {
 
     // Takes the next band not yet taken and puts it in order, once its
     // text is free, until every band is taken.
-    void formatAhead(Ring& ring, std::vector<const char*>& slots, char end)
+    void formatAhead(Ring& ring, std::span<const char*> slots, char end)
     {
         for (;;) {
             const std::size_t band = ring.next.fetch_add(1);
             if (band >= bandCount_) {
                 return;
             }
-            for (std::size_t seen = ring.written.load(); seen + ring.texts.size() <= band;
+            for (std::size_t seen = ring.written.load(); seen + ring.size <= band;
                  seen = ring.written.load()) {
                 if (!ring.await(ring.written, seen)) {
                     return;
                 }
             }
-            Text& text = ring.texts[band % ring.texts.size()];
+            Text& text = ring.of(band);
             format(band, slots, end, text);
             text.ready.store(band + 1);
             text.ready.notify_all();
@@ -280,12 +347,14 @@ class PositionedWords {
     };
 
     // One band's records from one filler: the runs filled, and the one
-    // being filled, from `start` up to `next`, with room up to `limit`.
+    // being filled, from `start` up to `next`, with room up to `limit`;
+    // `text`, the bytes of its words and their ends.
     struct List {
         std::vector<Run> full;
         char* start = nullptr;
         char* next = nullptr;
         char* limit = nullptr;
+        std::size_t text = 0;
 
         char* room(std::size_t bytes, Memory& memory)
         {
@@ -308,14 +377,13 @@ class PositionedWords {
 
     // Band `band`'s words into `text`, latest first, each followed by
     // `end`.
-    void format(std::size_t band, std::vector<const char*>& slots, char end, Text& text)
+    void format(std::size_t band, std::span<const char*> slots, char end, Text& text)
     {
         text.used = 0;
         // The band's positions run down from `latest`; a slot's index is
         // how far below it a record's position stands.
         const std::size_t latest = positions_ - 1 - (band << bandBits_);
         std::size_t used = 0;
-        std::size_t bytes = 0;
         for (std::size_t filler = 0; filler < fillers_; ++filler) {
             const List& list = bands_[(band * fillers_) + filler];
             const auto walk = [&](const Run& run) {
@@ -326,7 +394,6 @@ class PositionedWords {
                     const std::string_view word = wordAt(record);
                     slots[at] = record;
                     used = std::max(used, at + 1);
-                    bytes += word.size() + 1;
                     record = word.data() + word.size();
                 }
             };
@@ -335,11 +402,9 @@ class PositionedWords {
             }
             walk({list.start, list.next});
         }
+        const std::size_t bytes = textBytes(band);
         if (bytes == 0) {
             return;
-        }
-        if (text.bytes.size() < bytes) {
-            text.bytes.resize(std::max(bytes, 2 * text.bytes.size()));
         }
         char* out = text.bytes.data();
         for (std::size_t at = 0; at < used; ++at) {
@@ -352,6 +417,16 @@ class PositionedWords {
             }
         }
         text.used = bytes;
+    }
+
+    // The bytes of band `band`'s text, from its lists' counts.
+    [[nodiscard]] std::size_t textBytes(std::size_t band) const
+    {
+        std::size_t bytes = 0;
+        for (std::size_t filler = 0; filler < fillers_; ++filler) {
+            bytes += bands_[(band * fillers_) + filler].text;
+        }
+        return bytes;
     }
 
     static std::string_view wordAt(const char* record)

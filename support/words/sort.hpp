@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -322,10 +323,13 @@ class BasicWordSorter {
     // their next eight bytes.
     void sortOnLowBytes(const Task& task)
     {
+        if (!counts_) {
+            counts_ = std::make_unique_for_overwrite<DigitCounts>();
+        }
         if (tricks_.wideDigits) {
-            sortOnLowBytes(task, std::span(counts_));
+            sortOnLowBytes(task, std::span(counts_->wide));
         } else {
-            sortOnLowBytes(task, std::span(byteCounts_));
+            sortOnLowBytes(task, std::span(counts_->bytes));
         }
         const std::size_t tied = tasks_.size();
         for (std::size_t first = task.first; first < task.last;) {
@@ -512,13 +516,20 @@ class BasicWordSorter {
     // sortOnLowBytes' counts of each digit of a key; kept here to be
     // cleared only as far as a group needs, and only by a group: 56 kB
     // cleared for every sort, most of which have no group large enough to
-    // count, would cost more than sorting a few words.
-    std::array<radix::Counts<std::uint32_t>, radix::digitsFor(64)> counts_;
-    std::array<radix::Counts<std::uint32_t, 8>, radix::digitsFor<8>(64)> byteCounts_;
+    // count, would cost more than sorting a few words. On the heap, made
+    // by the first group that counts: a sorter lives on its thread's stack,
+    // which may be as small as 64 kB (threads.hpp).
+    struct DigitCounts {
+        std::array<radix::Counts<std::uint32_t>, radix::digitsFor(64)> wide;
+        std::array<radix::Counts<std::uint32_t, 8>, radix::digitsFor<8>(64)> bytes;
+    };
+    std::unique_ptr<DigitCounts> counts_;
     WordSortTricks tricks_;
 };
 
 using WordSorter = BasicWordSorter<WordStore>;
+static_assert(sizeof(WordSorter) <= 512,
+              "a sorter on a helper's stack keeps its counts on the heap");
 
 } // namespace detail
 

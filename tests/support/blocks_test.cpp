@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,101 @@ TEST(BlockList, CutFromRegionsItsBlocksDoubleAndOutliveTheList)
     EXPECT_EQ(std::count(first, first + firstBlock - 1, 'a'),
               static_cast<std::ptrdiff_t>(firstBlock - 1));
     EXPECT_EQ(first[firstBlock - 1], 'b');
+}
+
+} // namespace
+
+namespace {
+
+// Whether the page of `at` is mapped (mincore fails on one that is not).
+bool mapped(const char* at)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    unsigned char in = 0;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the page of a known address
+    return ::mincore(reinterpret_cast<void*>(address - (address % page)), 1, &in) == 0;
+}
+
+// The address space reserved grows with the blocks cut: at every new
+// region, all regions together stay within 1.5 times the blocks cut so far
+// and a first region, where blocks are small; where each is megabytes, the
+// ends of the regions too short for one add up to at most twice the
+// blocks cut and one block.
+TEST(BlockRegions, RegionsReservedGrowWithTheBlocksCut)
+{
+    struct Case {
+        std::size_t block;
+        std::size_t halves; // the bound, in halves of the bytes cut
+    };
+    for (const Case c : {Case{std::size_t{1} << 16U, 3}, Case{std::size_t{3} << 20U, 4}}) {
+        Regions regions;
+        std::size_t cut = 0;
+        std::size_t reserved = 0;
+        char* regionStart = nullptr;
+        char* end = nullptr;
+        while (cut < (std::size_t{96} << 20U)) {
+            char* const at = regions.block(c.block);
+            cut += c.block;
+            if (regions.regionEnd() != end) {
+                if (end != nullptr) {
+                    reserved += static_cast<std::size_t>(end - regionStart);
+                }
+                regionStart = at;
+                end = regions.regionEnd();
+            }
+            const std::size_t all = reserved + static_cast<std::size_t>(end - regionStart);
+            ASSERT_LE(all, (cut * c.halves / 2) + std::max(c.block, firstRegion))
+                << c.block << " " << cut;
+        }
+    }
+}
+
+// A list's last block of its own, once another list's blocks follow it,
+// gives the pages past its bytes back and keeps its bytes; so does an
+// adopted regions' last region, past its last block.
+TEST(BlockList, BlocksFilledNoFurtherGiveBackTheirRoom)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    support::detail::BlockList first;
+    for (std::size_t i = 0; i < 40; ++i) {
+        std::fill_n(first.room(1000), 1000, 'a');
+    }
+    const support::detail::Block& last = first.blocks().back();
+    const char* const lastEnd = last.end();
+    const char* const room = last.last();
+    ASSERT_GT(room - lastEnd, static_cast<std::ptrdiff_t>(2 * page));
+    support::detail::BlockList second;
+    std::fill_n(second.room(10), 10, 'b');
+    first.append(std::move(second));
+    const support::detail::Block& kept = first.blocks()[first.blocks().size() - 2];
+    EXPECT_EQ(kept.end(), lastEnd);
+    EXPECT_LT(kept.last() - kept.end(), static_cast<std::ptrdiff_t>(page));
+    EXPECT_FALSE(mapped(room - 1));
+    EXPECT_EQ(std::count(first.blocks().front().begin(), first.blocks().front().end(), 'a'),
+              first.blocks().front().end() - first.blocks().front().begin());
+    EXPECT_EQ(first.bytes(), 40 * 1000U + 10);
+
+    // Blocks cut from regions keep their room, which the regions give back
+    // whole: a hole in them could be mapped again by another at once.
+    Regions cutFrom;
+    support::detail::BlockList inRegions;
+    std::fill_n(inRegions.room(1000, cutFrom), 1000, 'r');
+    const char* const regionRoom = inRegions.blocks().back().last();
+    support::detail::BlockList after;
+    std::fill_n(after.room(10, cutFrom), 10, 's');
+    inRegions.append(std::move(after));
+    EXPECT_EQ(inRegions.blocks().front().last(), regionRoom);
+    EXPECT_TRUE(mapped(regionRoom - 1));
+
+    Regions regions;
+    Regions other;
+    char* const block = other.block(3 * page);
+    std::fill_n(block, 3 * page, 'c');
+    char* const tail = other.regionEnd() - 1;
+    regions.adopt(std::move(other));
+    EXPECT_FALSE(mapped(tail));
+    EXPECT_EQ(std::count(block, block + (3 * page), 'c'), static_cast<std::ptrdiff_t>(3 * page));
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -126,12 +128,27 @@ TEST(PagesAhead, ARefusalStopsTheAsking)
     ::munmap(shut, bytes);
 }
 
+// Whether `at` lies in writable memory. An address given back may at
+// once fall in another reservation, such as the 64 MB of a new thread's
+// malloc arena, which is mapped but not writable: only the writable
+// mappings of /proc/self/maps tell that a region is still there.
 bool mapped(char* at)
 {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    unsigned char in = 0;
-    // mincore fails on an address that is no longer mapped (ENOMEM).
-    return ::mincore(at - reinterpret_cast<std::uintptr_t>(at) % page, 1, &in) == 0;
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::string permissions;
+        fields >> std::hex >> begin >> dash >> end >> permissions;
+        if (begin <= address && address < end) {
+            return permissions.size() > 1 && permissions[1] == 'w';
+        }
+    }
+    return false;
 }
 
 // Regions of a few blocks written, and one address in each.

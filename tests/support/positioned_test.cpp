@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 #include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -169,6 +171,130 @@ TEST(PositionedWords, AFailedWriteStopsTheHelpers)
                                         }),
                  std::runtime_error);
     EXPECT_EQ(texts, 3);
+}
+
+// Takes arrays as support::TakeArray does, counting them in `taken`, and
+// fails the `failAt`th (counted from 1; 0 fails none).
+struct CountedTake {
+    std::size_t* taken;
+    std::size_t failAt = 0;
+
+    template <class Element>
+    std::vector<Element> operator()(std::size_t count) const
+    {
+        if (++*taken == failAt) {
+            throw std::bad_alloc();
+        }
+        return support::TakeArray{}.operator()<Element>(count);
+    }
+};
+
+// Starts `works` threads, then fails every later start.
+struct FailingStart {
+    unsigned works;
+
+    template <class Part>
+    void operator()(std::vector<support::Thread>& threads, Part part) const
+    {
+        if (threads.size() >= works) {
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        threads.emplace_back(std::move(part));
+    }
+};
+
+// Words over enough bands for helpers: a word every few positions, and,
+// where `skewed`, one long word whose band holds most of the text (its
+// texts then fewer than the threads).
+ByPosition bandsOfWords(std::size_t positions, bool skewed)
+{
+    ByPosition expected;
+    for (std::size_t at = 0; at < positions; at += 13) {
+        expected[static_cast<Position>(at)] = wordFor('p', at % 7, at);
+    }
+    if (skewed) {
+        expected[static_cast<Position>(positions - 2)] = std::string(std::size_t{1} << 20U, 's');
+    }
+    return expected;
+}
+
+support::PositionedWords filledWith(std::size_t positions, const ByPosition& expected)
+{
+    support::PositionedWords words(positions);
+    for (const auto& [position, word] : expected) {
+        words.add(position, word);
+    }
+    return words;
+}
+
+// Everything the writing takes is taken before its first write: a failure
+// to take any of it, at each in turn, comes out with nothing written,
+// with and without a band much larger than the others, and no thread is
+// left waiting.
+TEST(PositionedWords, AllMemoryIsTakenBeforeTheFirstWrite)
+{
+    constexpr std::size_t band = std::size_t{1} << support::PositionedWords::leastBandBits;
+    const std::size_t positions = 64 * band;
+    for (const bool skewed : {false, true}) {
+        SCOPED_TRACE(skewed);
+        const ByPosition expected = bandsOfWords(positions, skewed);
+        std::size_t taken = 0;
+        std::size_t takenAtFirstWrite = 0;
+        std::string text;
+        support::PositionedWords words = filledWith(positions, expected);
+        words.writeLatestFirst(
+            '\n',
+            [&](std::string_view part) {
+                if (text.empty()) {
+                    takenAtFirstWrite = taken;
+                }
+                text += part;
+            },
+            CountedTake{&taken});
+        std::string wanted;
+        for (const auto& entry : expected) {
+            wanted += entry.second + '\n';
+        }
+        EXPECT_EQ(text, wanted);
+        ASSERT_GE(taken, 3U) << "the texts, their bytes and the slots";
+        EXPECT_EQ(takenAtFirstWrite, taken);
+        for (std::size_t failAt = 1; failAt <= taken; ++failAt) {
+            std::size_t counted = 0;
+            bool written = false;
+            support::PositionedWords again = filledWith(positions, expected);
+            EXPECT_THROW(again.writeLatestFirst(
+                             '\n', [&](std::string_view /*part*/) { written = true; },
+                             CountedTake{&counted, failAt}),
+                         std::bad_alloc)
+                << failAt;
+            EXPECT_FALSE(written) << failAt;
+        }
+    }
+}
+
+// A helper that cannot start, at each of them in turn: its bands are put
+// in order by the threads that did, or by the writer, and the answer is
+// whole.
+TEST(PositionedWords, HelpersThatCannotStartCostNothingButTime)
+{
+    constexpr std::size_t band = std::size_t{1} << support::PositionedWords::leastBandBits;
+    const std::size_t positions = 64 * band;
+    for (const bool skewed : {false, true}) {
+        const ByPosition expected = bandsOfWords(positions, skewed);
+        for (unsigned works = 0; works <= support::mostHelperThreads; ++works) {
+            std::string text;
+            support::PositionedWords words = filledWith(positions, expected);
+            words.writeLatestFirst(
+                '\n', [&](std::string_view part) { text += part; }, support::TakeArray{},
+                FailingStart{works});
+            std::string wanted;
+            for (const auto& entry : expected) {
+                wanted += entry.second + '\n';
+            }
+            EXPECT_EQ(text, wanted) << "skewed " << skewed << ", " << works << " started";
+        }
+    }
 }
 
 TEST(PositionedWords, EmptyWordsAndWordsOfEveryLengthClass)

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
 namespace {
 
 TEST(OnThreads, RunsEveryPartOnceAndPassesOnAFailure)
@@ -49,7 +51,7 @@ struct FailingStart {
     unsigned works;
 
     template <class Part>
-    void operator()(std::vector<std::jthread>& threads, Part part) const
+    void operator()(std::vector<support::Thread>& threads, Part part) const
     {
         if (threads.size() >= works) {
             throw Failure();
@@ -69,6 +71,34 @@ struct Refused : std::runtime_error {
     {
     }
 };
+
+// Every helper runs on a stack of Thread::stackBytes, whatever the
+// process's stack limit, which a thread of the standard library's would
+// take as its size; a moved thread is joined once, by its new owner.
+TEST(Thread, HelpersHaveAStackOfTheirOwnSize)
+{
+    const auto stackOfThisThread = [] {
+        pthread_attr_t attributes;
+        EXPECT_EQ(::pthread_getattr_np(::pthread_self(), &attributes), 0);
+        std::size_t size = 0;
+        EXPECT_EQ(::pthread_attr_getstacksize(&attributes, &size), 0);
+        ::pthread_attr_destroy(&attributes);
+        return size;
+    };
+    std::vector<std::size_t> sizes(4);
+    support::onThreads(3, [&](unsigned me) { sizes[me] = stackOfThisThread(); });
+    for (unsigned me = 1; me <= 3; ++me) {
+        EXPECT_EQ(sizes[me], support::Thread::stackBytes) << me;
+    }
+    std::atomic<int> runs = 0;
+    support::Thread first([&] { ++runs; });
+    support::Thread second = std::move(first);
+    EXPECT_FALSE(first.joinable()); // NOLINT(bugprone-use-after-move): the move is the case
+    EXPECT_TRUE(second.joinable());
+    second.join();
+    EXPECT_FALSE(second.joinable());
+    EXPECT_EQ(runs, 1);
+}
 
 // Each kind of failure to start, at the first thread and after some: every
 // part still runs once, on the calling thread where its thread failed, and

@@ -48,7 +48,11 @@ class LineBlocks {
         if (size > bytes_.size() - used_) {
             flush();
             if (size > bytes_.size()) {
-                bytes_.resize(size);
+                // A line longer than a block goes out as it stands: once
+                // the output has begun, nothing more is allocated.
+                write_(word);
+                write_(std::string_view(&end, 1));
+                return;
             }
         }
         std::memcpy(bytes_.data() + used_, word.data(), word.size());
@@ -103,7 +107,9 @@ class OneTable {
     template <class Write>
     void writeLatestFirst(char end, Write& write) const
     {
-        IdSet users;
+        // Both made whole before the first line goes out, so that a
+        // shortage of memory fails before any output.
+        IdSet users(names_.size());
         LineBlocks<Write> lines(write);
         for (auto i = std::ssize(sorrend_) - 1; i >= 0; --i) {
             const WordId user = sorrend_[static_cast<std::size_t>(i)];

@@ -12,7 +12,8 @@
 // clears a page, not 64 kB; a run of bytes longer than a block gets a block
 // of its own.
 //
-//     BlockRegions: | region 1 MB: block | block | ... | region 2 MB | ... | 256 MB | ...
+//     BlockRegions: | region 1 MB: block | block | ... | 1 MB | 1.5 MB | 2.25 MB | ... | 256 MB |
+//     ...
 //                    blocks cut in turn, the regions given back all at once
 //
 // Where lists are let go together (the pair pieces, pair_join.hpp), their
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace support::detail {
 
@@ -97,6 +99,26 @@ class Block {
     [[nodiscard]] char* last() const
     {
         return bytes_ + size_;
+    }
+
+    // Gives the whole pages of room past the bytes taken back to the
+    // system, where the block is its own mapping: address space that
+    // `ulimit -v` counts, in a block that is filled no further. Those pages
+    // were never written, so this costs no memory in use, only the system
+    // call. A block cut from regions keeps its room: the system may map
+    // something else (a thread's stack) into a hole at once, and the
+    // region, given back whole, would take that with it.
+    void giveBackRoom()
+    {
+        if (!owned_) {
+            return;
+        }
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t kept = (used_ + page - 1) / page * page; // the mapping starts a page
+        if (kept < size_) {
+            ::munmap(bytes_ + kept, size_ - kept);
+            size_ = kept;
+        }
     }
 
     // Keeps the bytes taken up to `end`, which lies in the block's room.
@@ -214,6 +236,9 @@ class BlockList {
     // or not, as it would have in `later`.
     void append(BlockList&& later)
     {
+        if (!blocks_.empty() && !later.blocks_.empty()) {
+            blocks_.back().giveBackRoom(); // no longer the last: never filled further
+        }
         for (Block& block : later.blocks_) {
             blocks_.push_back(std::move(block));
         }
@@ -244,20 +269,45 @@ class BlockList {
 // each would cost a system call to make and another to give back, for
 // thousands of blocks. A region is only address space until its pages are
 // written, so the unwritten end of a block or of the last region costs no
-// memory. Regions double from firstRegion to largestRegion; a block
-// longer than the room left starts a new region.
-// (bench/micro/pair_join.cpp: join/*)
+// memory, but it is address space, which `ulimit -v` counts: a program
+// holds up to sixteen of these at once (recent-users' reading threads'
+// pieces and the bands filled from them, positioned.hpp), each with a last
+// region mostly unwritten. So a new region is half the size of all before
+// it, from firstRegion up to largestRegion: the regions reserved stay
+// within 1.5 times the blocks cut (plus a first region), where doubling
+// reserved up to twice. A block longer than the room left starts a new
+// region. (bench/micro/pair_join.cpp: join/*)
 class BlockRegions {
   public:
     static constexpr std::size_t firstRegion = std::size_t{1} << 20U;
     static constexpr std::size_t largestRegion = std::size_t{1} << 28U;
+    // byHalf: a new region half the size of all before it. doubling: as
+    // large as all before it and a first region (1, 2, 4 MB, ...), for the
+    // pair pieces, whose pages are made ready ahead from the first region
+    // of RegionsAhead::startRegion on (pages_ahead.hpp): regions growing
+    // by half reach it later, which made animal-eaters slower by up to a
+    // tenth (bench/run's word shapes at 10^6 and 10^7), and a program
+    // holds one such set of regions at a time.
+    enum class Growth { byHalf, doubling };
+
+    // The size of the region after regions of `reserved` bytes in all.
+    static constexpr std::size_t nextRegion(std::size_t reserved, Growth growth = Growth::byHalf)
+    {
+        const std::size_t wanted = growth == Growth::byHalf ? reserved / 2 : reserved + firstRegion;
+        return std::clamp(wanted, firstRegion, largestRegion);
+    }
+
+    explicit BlockRegions(Growth growth) : growth_(growth)
+    {
+    }
 
     BlockRegions() = default;
     BlockRegions(const BlockRegions&) = delete;
     BlockRegions& operator=(const BlockRegions&) = delete;
     BlockRegions(BlockRegions&& other) noexcept
         : regions_(std::move(other.regions_)), next_(std::exchange(other.next_, nullptr)),
-          end_(std::exchange(other.end_, nullptr))
+          end_(std::exchange(other.end_, nullptr)), reserved_(std::exchange(other.reserved_, 0)),
+          growth_(other.growth_)
     {
     }
     BlockRegions& operator=(BlockRegions&& other) noexcept
@@ -265,6 +315,8 @@ class BlockRegions {
         std::swap(regions_, other.regions_);
         std::swap(next_, other.next_);
         std::swap(end_, other.end_);
+        std::swap(reserved_, other.reserved_);
+        std::swap(growth_, other.growth_);
         return *this;
     }
     ~BlockRegions() = default;
@@ -273,11 +325,11 @@ class BlockRegions {
     char* block(std::size_t bytes)
     {
         if (static_cast<std::size_t>(end_ - next_) < bytes) {
-            const std::size_t size =
-                std::min(largestRegion, firstRegion << std::min<std::size_t>(regions_.size(), 8));
-            regions_.emplace_back(std::max(size, bytes));
+            const std::size_t size = std::max(nextRegion(reserved_, growth_), bytes);
+            regions_.emplace_back(size);
+            reserved_ += size;
             next_ = regions_.back().begin();
-            end_ = next_ + std::max(size, bytes);
+            end_ = next_ + size;
         }
         char* const at = next_;
         next_ += bytes;
@@ -288,6 +340,10 @@ class BlockRegions {
     // them still in use; blocks are still cut from these.
     void adopt(BlockRegions&& other)
     {
+        if (!other.regions_.empty()) {
+            other.regions_.back().cutAt(other.next_);
+            other.regions_.back().giveBackRoom(); // no block is cut from it again
+        }
         for (Block& region : other.regions_) {
             regions_.push_back(std::move(region));
         }
@@ -305,6 +361,17 @@ class BlockRegions {
     std::vector<Block> regions_; // each given back whole; `used` is not kept
     char* next_ = nullptr;
     char* end_ = nullptr;
+    std::size_t reserved_ = 0; // the bytes of all regions
+    Growth growth_ = Growth::byHalf;
 };
+
+static_assert(BlockRegions::nextRegion(0) == BlockRegions::firstRegion &&
+                  BlockRegions::nextRegion(3 * BlockRegions::firstRegion) ==
+                      3 * BlockRegions::firstRegion / 2,
+              "regions grow by half of all before them, from the first");
+static_assert(BlockRegions::nextRegion(3 * BlockRegions::firstRegion,
+                                       BlockRegions::Growth::doubling) ==
+                  4 * BlockRegions::firstRegion,
+              "or double");
 
 } // namespace support::detail
