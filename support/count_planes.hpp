@@ -16,8 +16,8 @@
 // counts them, with no sort.
 #pragma once
 
-#include "integer_counts.hpp"
-#include "large_arrays.hpp"
+#include "support/integer_counts.hpp"
+#include "support/large_arrays.hpp"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 // targets run it: what it wrote, or the message it refused the input with.
 #pragma once
 
-#include "failure.hpp"
-#include "input.hpp"
-#include "output.hpp"
-#include "run.hpp"
+#include "support/failure.hpp"
+#include "support/input.hpp"
+#include "support/output.hpp"
+#include "support/run.hpp"
 
 #include <optional>
 #include <string>

@@ -2,66 +2,59 @@
 // integers, words, the rest of a line and stretches of whole words for
 // threads, with one clear error for whatever is missing or malformed.
 //
-//     storage_: | taken | next_ ... end_ (read, not yet taken) | room |
-//     fill():   the unread bytes move to the front, storage_ doubles when
-//               they fill it, and one read() appends after them
+//     input/bytes.hpp      the bytes read and not yet taken (ByteSource)
+//     input/scan.hpp       where words and lines end (whitespace masks, SWAR)
+//     input/integers.hpp   what a strict integer is, and its refusal
+//     input/stretches.hpp  stretches of whole words for threads, given back
+//     input.hpp            every way of taking a token from the bytes
 //
-//     input/scan.hpp      where words and lines end (whitespace masks, SWAR)
-//     input/integers.hpp  what a strict integer is, and its refusal
-//     input.hpp           the bytes read and taken, and every way of taking them
+//     token      way                                   where
+//     word       the next of the words marked in a     a block of 64 bytes read
+//                block (whitespace mask)
+//                byte by byte, 8 bytes a step          a word past a block
+//     integer    sign and digits, 8 a step (SWAR)      wholly in the bytes read
+//                byte by byte, each let go once passed  any other token
 //
-// A view handed out (a word, the rest of a line) points into storage_, so
-// it lasts until the next call. Words are found 64 bytes at a time from a
-// whitespace mask, several marked at once; an integer in the bytes read is
-// parsed eight digits at a time. An integer that runs on past them is read
-// on byte by byte as they come, each let go once passed, so that a token
-// of endless digits, zeros or other bytes never fills the storage: it is
-// refused as soon as it can no longer be an integer, and leading zeros are
-// only counted past. At the end of a run the bytes read but not taken go
-// back to a descriptor that can seek (leaveUnread), and a caller that took
-// a stretch and used only its start gives back the rest (putBack).
+// A view handed out (a word, the rest of a line) points into the bytes
+// read, so it lasts until the next call. An integer that runs on past the
+// bytes read is read on byte by byte as they come, each let go once passed,
+// so that a token of endless digits, zeros or other bytes never fills the
+// storage: it is refused as soon as it can no longer be an integer, and
+// leading zeros are only counted past. Measured: bench/micro/reading.cpp,
+// and bench/micro, parse.
 #pragma once
 
-#include "failure.hpp"
+#include "support/failure.hpp"
+#include "support/input/bytes.hpp"
+#include "support/input/integer_token.hpp"
 #include "support/input/integers.hpp"
 #include "support/input/scan.hpp"
+#include "support/input/stretches.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace support {
 
 class Input {
   public:
-    // Enough bytes per read that a large input costs few system calls, few
-    // enough that a program that needs one word reads little past it.
-    static constexpr std::size_t defaultChunkSize = std::size_t{1} << 17;
+    // Bytes asked of each read (see ByteSource).
+    static constexpr std::size_t defaultChunkSize = detail::ByteSource::defaultChunkSize;
 
     // Reads the file descriptor `fd` in chunks of about `chunkSize` bytes,
     // each only when the bytes before it are used up.
-    explicit Input(int fd, std::size_t chunkSize = defaultChunkSize)
-        : storage_(chunkSize == 0 ? 1 : chunkSize), fd_(fd), chunkSize_(storage_.size())
+    explicit Input(int fd, std::size_t chunkSize = defaultChunkSize) : source_(fd, chunkSize)
     {
-        next_ = storage_.data();
-        end_ = next_;
     }
 
     // Reads `bytes`, a whole input held in memory by the caller, which must
     // outlive the reader (unit tests and fuzz targets).
-    explicit Input(std::string_view bytes) : next_(bytes.data()), end_(bytes.data() + bytes.size())
+    explicit Input(std::string_view bytes) : source_(bytes)
     {
     }
 
@@ -79,7 +72,8 @@ class Input {
         if (quickInteger(value)) {
             return value;
         }
-        return integerFromToken(what, number, tail);
+        // quickInteger has dropped the marked words.
+        return detail::integerFromToken(source_, what, number, tail);
     }
 
     // A count that is due: an integer as above, refused unless it is at
@@ -101,7 +95,7 @@ class Input {
     {
         const std::string_view token = nextToken();
         if (token.empty()) {
-            endedBefore(what, number, tail);
+            detail::endedBefore(what, number, tail);
         }
         return token;
     }
@@ -122,19 +116,19 @@ class Input {
         marks_.starts = 0; // the marked words are dropped
         std::size_t scanned = 0;
         for (;;) {
-            const char* const found = lineFeedFrom(next_ + scanned);
+            const char* const found = lineFeedFrom(source_.next + scanned);
             if (found != nullptr) {
-                std::string_view line(next_, static_cast<std::size_t>(found - next_));
-                next_ = found + 1;
+                std::string_view line(source_.next, static_cast<std::size_t>(found - source_.next));
+                source_.next = found + 1;
                 if (!line.empty() && line.back() == '\r') {
                     line.remove_suffix(1);
                 }
                 return line;
             }
-            scanned = static_cast<std::size_t>(end_ - next_);
-            if (!fill()) {
-                const std::string_view line(next_, scanned);
-                next_ = end_;
+            scanned = source_.unread();
+            if (!source_.fill()) {
+                const std::string_view line(source_.next, scanned);
+                source_.next = source_.end();
                 return line;
             }
         }
@@ -148,20 +142,7 @@ class Input {
     std::string_view wholeWords(std::size_t bytes)
     {
         marks_.starts = 0; // the marked words are dropped
-        makeRoomFor(bytes);
-        while (static_cast<std::size_t>(end_ - next_) < bytes && fill()) {
-        }
-        auto length = std::min(bytes, static_cast<std::size_t>(end_ - next_));
-        for (;;) {
-            // fill() keeps the bytes from next_ on, though it may move them.
-            length = static_cast<std::size_t>(tokenEnd(next_ + length) - next_);
-            if (next_ + length != end_ || !fill()) {
-                break;
-            }
-        }
-        const std::string_view words(next_, length);
-        next_ += length;
-        return words;
+        return detail::wholeWords(source_, bytes);
     }
 
     // Gives back `unused`, the end of the stretch that wholeWords just
@@ -170,10 +151,7 @@ class Input {
     // taken. Valid only before any other call to the reader.
     void putBack(std::string_view unused)
     {
-        if (unused.data() + unused.size() != next_) {
-            throw std::logic_error("putBack: not the end of the last stretch");
-        }
-        next_ = unused.data();
+        detail::putBack(source_, unused);
     }
 
     // Moves the offset of a descriptor that can seek (a file; a pipe or a
@@ -184,14 +162,8 @@ class Input {
     // read after it.
     void leaveUnread()
     {
-        const std::ptrdiff_t unread = end_ - next_;
         marks_.starts = 0; // the marked words are dropped
-        end_ = next_;
-        ended_ = true;
-        if (fd_ >= 0 && unread > 0) {
-            // A pipe or a terminal refuses (ESPIPE): what it gave cannot go back.
-            ::lseek(fd_, -off_t{unread}, SEEK_CUR);
-        }
+        source_.leaveUnread();
     }
 
     // At most how many more bytes there are to read: those read and not yet
@@ -201,125 +173,10 @@ class Input {
     // everything each time and leaving the old pages behind.
     [[nodiscard]] std::optional<std::size_t> bytesLeftAtMost() const
     {
-        const auto unread = static_cast<std::size_t>(end_ - next_);
-        if (!reading()) {
-            return unread;
-        }
-        struct stat file {};
-        if (::fstat(fd_, &file) != 0 || !S_ISREG(file.st_mode)) {
-            return std::nullopt;
-        }
-        const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
-        if (offset < 0 || offset > file.st_size) {
-            return std::nullopt;
-        }
-        return unread + static_cast<std::size_t>(file.st_size - offset);
+        return source_.bytesLeftAtMost();
     }
 
   private:
-    // The refusal of an item that the input ended before. Out of line, so
-    // that word(), with only the common path left in it, is inlined into a
-    // program's loop over its words.
-    [[noreturn, gnu::noinline]] static void endedBefore(std::string_view what, std::int64_t number,
-                                                        std::string_view tail)
-    {
-        throw BadInput("input ended before " + itemName(what, number, tail));
-    }
-
-    // Every token that the quick path does not take, read byte by byte as
-    // the input comes, each byte let go once passed (fill() then keeps
-    // none), so that a token of any length costs no memory: only its first
-    // bytes are kept, for the message. A token is refused at the first byte
-    // after which it can no longer be an integer: a byte that is no digit,
-    // or an eleventh significant digit; ten digits out of range are refused
-    // at its end. Kept out of integer() so that its common call is a few
-    // instructions, with no registers to save for this rarer work.
-    [[gnu::noinline]] int integerFromToken(std::string_view what, std::int64_t number,
-                                           std::string_view tail)
-    {
-        marks_.starts = 0; // the marked words are dropped
-        if (!skipSpaces()) {
-            endedBefore(what, number, tail);
-        }
-        detail::TokenStart start;
-        const bool negative = *next_ == '-';
-        if (negative || *next_ == '+') {
-            start.add(*next_);
-            ++next_;
-        }
-        bool anyDigit = false;
-        std::size_t significant = 0;
-        std::int64_t magnitude = 0;
-        for (; inToken(); ++next_) {
-            const char c = *next_;
-            if (!detail::isDigit(c)) {
-                refuseInteger(start, detail::IntegerFault::notAnInteger, what, number, tail);
-            }
-            start.add(c);
-            anyDigit = true;
-            if (magnitude == 0 && c == '0') {
-                continue; // a leading zero
-            }
-            if (++significant > detail::mostDigits) {
-                ++next_;
-                refuseInteger(start, detail::IntegerFault::outOfRange, what, number, tail);
-            }
-            magnitude = magnitude * 10 + (c - '0');
-        }
-        if (!anyDigit) {
-            refuseInteger(start, detail::IntegerFault::notAnInteger, what, number, tail);
-        }
-        if (magnitude > detail::largestMagnitude(negative)) {
-            refuseInteger(start, detail::IntegerFault::outOfRange, what, number, tail);
-        }
-        return static_cast<int>(negative ? -magnitude : magnitude);
-    }
-
-    // The refusal of the integer token whose first bytes are in `start`,
-    // read on from next_ as far as the message shows it. A token too large
-    // whose shown bytes turn out not to be all digits is called what they
-    // show it is: no integer ("12345678901x").
-    [[noreturn]] void refuseInteger(detail::TokenStart& start, detail::IntegerFault fault,
-                                    std::string_view what, std::int64_t number,
-                                    std::string_view tail)
-    {
-        for (; !start.full() && inToken(); ++next_) {
-            if (!detail::isDigit(*next_)) {
-                fault = detail::IntegerFault::notAnInteger;
-            }
-            start.add(*next_);
-        }
-        detail::refuseToken(itemName(what, number, tail), start, fault);
-    }
-
-    // Whether next_ is at a byte of the token being read, reading on where
-    // the bytes read end.
-    bool inToken()
-    {
-        return (next_ != end_ || fill()) && !isSpace(*next_);
-    }
-
-    // Steps over whitespace, reading on as needed; false at the end of input.
-    bool skipSpaces()
-    {
-        for (;;) {
-            // A local pointer: a byte read through next_ might for all the
-            // compiler knows be part of next_ itself, which it would then
-            // store before every byte.
-            const char* at = next_;
-            while (at != end_ && isSpace(*at)) {
-                ++at;
-            }
-            next_ = at;
-            if (next_ != end_) {
-                return true;
-            }
-            if (!fill()) {
-                return false;
-            }
-        }
-    }
-
     // The integer that is due, put in `value`, when its token is of the
     // common kind and lies wholly in the bytes read: a sign or none, then one
     // to ten digits of a value in range, then whitespace. Anything else gives
@@ -336,14 +193,14 @@ class Input {
     bool quickInteger(int& value)
     {
         // The whitespace is stepped over with a local pointer, stored once
-        // (see skipSpaces).
+        // (see ByteSource::skipSpaces).
         marks_.starts = 0; // the marked words are dropped
-        const char* at = next_;
-        while (at != end_ && isSpace(*at)) {
+        const char* at = source_.next;
+        while (at != source_.end() && isSpace(*at)) {
             ++at;
         }
-        next_ = at;
-        if (at == end_) {
+        source_.next = at;
+        if (at == source_.end()) {
             return false;
         }
         const bool negative = *at == '-';
@@ -353,7 +210,7 @@ class Input {
         const char* const digits = at;
         std::int64_t magnitude = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            if (end_ - at >= 8) {
+            if (source_.end() - at >= 8) {
                 std::uint64_t bytes = 0;
                 std::memcpy(&bytes, at, sizeof bytes);
                 const detail::Digits leading = detail::leadingDigits(bytes);
@@ -366,22 +223,22 @@ class Input {
                     if (!isSpace(*at)) {
                         return false;
                     }
-                    next_ = at;
+                    source_.next = at;
                     value = static_cast<int>(negative ? -magnitude : magnitude);
                     return true;
                 }
             }
         }
-        while (at != end_ && at - digits < std::ptrdiff_t{detail::mostDigits} &&
+        while (at != source_.end() && at - digits < std::ptrdiff_t{detail::mostDigits} &&
                detail::isDigit(*at)) {
             magnitude = magnitude * 10 + (*at - '0');
             ++at;
         }
-        if (at == digits || at == end_ || !isSpace(*at) ||
+        if (at == digits || at == source_.end() || !isSpace(*at) ||
             magnitude > detail::largestMagnitude(negative)) {
             return false;
         }
-        next_ = at;
+        source_.next = at;
         value = static_cast<int>(negative ? -magnitude : magnitude);
         return true;
     }
@@ -403,20 +260,20 @@ class Input {
         const char* const stop = block_ + std::countr_zero(marks_.ends);
         marks_.starts &= marks_.starts - 1;
         marks_.ends &= marks_.ends - 1;
-        next_ = stop;
+        source_.next = stop;
         return {first, static_cast<std::size_t>(stop - first)};
     }
 
-    // Marks the words of the 64 bytes from next_; false where fewer are
+    // Marks the words of the 64 bytes from source_.next; false where fewer are
     // read or they hold no whole word.
     bool markBlock()
     {
         constexpr std::ptrdiff_t blockSize = 64;
-        if (end_ - next_ < blockSize) {
+        if (source_.end() - source_.next < blockSize) {
             return false;
         }
-        block_ = next_;
-        marks_ = detail::wordMarks(detail::FastLanes::spaces(next_));
+        block_ = source_.next;
+        marks_ = detail::wordMarks(detail::FastLanes::spaces(source_.next));
         return marks_.starts != 0;
     }
 
@@ -425,107 +282,46 @@ class Input {
     // read).
     std::string_view longToken()
     {
-        if (!skipSpaces()) {
+        if (!source_.skipSpaces()) {
             return {};
         }
-        const char* stop = next_ + 1;
+        const char* stop = source_.next + 1;
         for (;;) {
             stop = tokenEnd(stop);
-            if (stop != end_) {
+            if (stop != source_.end()) {
                 break;
             }
             // The token may go on in the bytes not read yet; fill() keeps the
-            // bytes from next_ on, though it may move them.
-            const auto length = static_cast<std::size_t>(stop - next_);
-            if (!fill()) {
-                stop = next_ + length;
+            // bytes from source_.next on, though it may move them.
+            const auto length = static_cast<std::size_t>(stop - source_.next);
+            if (!source_.fill()) {
+                stop = source_.next + length;
                 break;
             }
-            stop = next_ + length;
+            stop = source_.next + length;
         }
-        const std::string_view token(next_, static_cast<std::size_t>(stop - next_));
-        next_ = stop;
+        const std::string_view token(source_.next, static_cast<std::size_t>(stop - source_.next));
+        source_.next = stop;
         return token;
     }
 
     // The first line feed from `at` on among the bytes read, or nullptr.
     const char* lineFeedFrom(const char* at) const
     {
-        return detail::lineFeed(at, end_);
+        return detail::lineFeed(at, source_.end());
     }
 
-    // The first whitespace byte from `at` on among the bytes read, or end_.
+    // The first whitespace byte from `at` on among the bytes read, or source_.end().
     const char* tokenEnd(const char* at) const
     {
-        return detail::tokenEnd(at, end_);
+        return detail::tokenEnd(at, source_.end());
     }
 
-    // Storage for `bytes` unread bytes and a chunk more, made at once: each
-    // doubling on the way would copy the bytes and clear fresh pages
-    // (about 4 ms of a 30 ms run, for 2 MB stretches).
-    void makeRoomFor(std::size_t bytes)
-    {
-        if (!reading() || storage_.size() >= bytes + chunkSize_) {
-            return;
-        }
-        std::vector<char> larger(bytes + chunkSize_);
-        std::copy(next_, end_, larger.data());
-        end_ = larger.data() + (end_ - next_);
-        next_ = larger.data();
-        storage_ = std::move(larger);
-    }
-
-    // Reads more input after the unread bytes, keeping those (they may move
-    // to the front of the storage, which grows when they fill it). False at
-    // the end of input; a failed read is an InputOutputFailure, never taken
-    // for the end.
-    bool fill()
-    {
-        if (!reading()) {
-            return false;
-        }
-        const auto unread = static_cast<std::size_t>(end_ - next_);
-        if (next_ != storage_.data()) {
-            std::memmove(storage_.data(), next_, unread);
-        }
-        if (storage_.size() - unread < chunkSize_) {
-            storage_.resize(2 * storage_.size());
-        }
-        next_ = storage_.data();
-        end_ = next_ + unread;
-        for (;;) {
-            const ssize_t got = ::read(fd_, storage_.data() + unread, storage_.size() - unread);
-            if (got > 0) {
-                end_ += got;
-                return true;
-            }
-            if (got == 0) {
-                ended_ = true; // nothing is read after the end, even from a terminal
-                return false;
-            }
-            if (errno != EINTR) {
-                throw InputOutputFailure(std::string("cannot read standard input: ") +
-                                         std::strerror(errno));
-            }
-        }
-    }
-
-    std::vector<char> storage_;
-    const char* next_ = nullptr; // the first byte not yet taken
+    detail::ByteSource source_;
     // The words not yet taken of the block from block_, when there are any:
     // every other way of taking bytes drops them.
     const char* block_ = nullptr;
     detail::WordMarks marks_;
-    const char* end_ = nullptr; // one past the last byte read
-    int fd_ = -1;               // -1 for bytes in memory
-    bool ended_ = false;        // once the end is reached
-    std::size_t chunkSize_ = 0;
-
-    // Whether there may be more to read from the descriptor.
-    [[nodiscard]] bool reading() const
-    {
-        return fd_ >= 0 && !ended_;
-    }
 };
 
 // Room for `items` more items in `list`, or for as many as the bytes left

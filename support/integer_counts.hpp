@@ -16,8 +16,8 @@
 // would have had.
 #pragma once
 
-#include "integer_sort.hpp"
-#include "large_arrays.hpp"
+#include "support/integer_sort.hpp"
+#include "support/large_arrays.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -2,8 +2,8 @@
 // keep up to millions of them.
 #pragma once
 
-#include "input.hpp"
-#include "large_arrays.hpp"
+#include "support/input.hpp"
+#include "support/large_arrays.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -7,7 +7,7 @@
 //     or, as large as the block, straight to write()
 #pragma once
 
-#include "failure.hpp"
+#include "support/failure.hpp"
 
 #include <array>
 #include <cerrno>

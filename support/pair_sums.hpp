@@ -14,9 +14,9 @@
 // micro-benchmarks: bench/micro, pairs/spread-N).
 #pragma once
 
-#include "count_planes.hpp"
-#include "integer_counts.hpp"
-#include "large_arrays.hpp"
+#include "support/count_planes.hpp"
+#include "support/integer_counts.hpp"
+#include "support/large_arrays.hpp"
 
 #include <algorithm>
 #include <bit>

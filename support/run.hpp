@@ -4,10 +4,10 @@
 // standard error with the exit status that tells what went wrong.
 #pragma once
 
-#include "failure.hpp"
-#include "input.hpp"
-#include "output.hpp"
-#include "version.hpp"
+#include "support/failure.hpp"
+#include "support/input.hpp"
+#include "support/output.hpp"
+#include "support/version.hpp"
 
 #include <cerrno>
 #include <exception>

@@ -1,8 +1,9 @@
 // The rules of a strict integer and the pieces its reading is made of: an
 // optional sign, then decimal digits, at most ten after any leading zeros,
 // of a value within the signed 32-bit range; the digits of eight bytes at
-// once; and the refusal that quotes a token's first bytes, kept while the
-// token itself is let go as it is read (input.hpp reads; this decides).
+// once; the refusal that quotes a token's first bytes, kept while the
+// token itself is let go as it is read, and that of an item the input
+// ended before (input.hpp and integer_token.hpp read; this decides).
 //
 //     "+0000000000000002147483647"   sign | leading zeros (not counted) |
 //                                           ten significant digits at most
@@ -45,6 +46,15 @@ inline std::string itemName(std::string_view what, std::int64_t number, std::str
 }
 
 namespace detail {
+
+// The refusal of an item that the input ended before. Out of line, so that
+// a reader's call, with only its common path left beside it, is inlined into
+// a program's loop over its words.
+[[noreturn, gnu::noinline]] inline void endedBefore(std::string_view what, std::int64_t number,
+                                                    std::string_view tail)
+{
+    throw BadInput("input ended before " + itemName(what, number, tail));
+}
 
 // As in 2147483647: an integer has at most this many digits after its
 // leading zeros.
