@@ -8,7 +8,7 @@
 // Plain form: plain/subject-tally.cpp, the exercise's steps on the standard
 // containers: each record adds 1 to its counter as it is read.
 
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 #include "support/run.hpp"
 #include "support/tally.hpp"
 

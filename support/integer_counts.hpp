@@ -17,7 +17,7 @@
 #pragma once
 
 #include "support/integer_sort.hpp"
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 
 #include <algorithm>
 #include <bit>

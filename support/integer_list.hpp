@@ -3,7 +3,7 @@
 #pragma once
 
 #include "support/input.hpp"
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -16,7 +16,7 @@
 
 #include "support/count_planes.hpp"
 #include "support/integer_counts.hpp"
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 
 #include <algorithm>
 #include <bit>

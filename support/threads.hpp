@@ -32,7 +32,7 @@
 // each helper started on the first run that wants it and woken for each
 // later one. A thread's start and end cost a tenth of a millisecond or
 // more each, and where another thread gives memory back to the system
-// (pages_ahead.hpp) they wait for it: the system maps and unmaps a
+// (memory/pages_ahead.hpp) they wait for it: the system maps and unmaps a
 // thread's stack.
 //
 // inSteps: steps of a few tasks each, one after another, on HelperThreads

@@ -6,7 +6,7 @@
 
 #include "support/input.hpp"
 #include "support/integer_sort.hpp"
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 #include "support/pair_sums.hpp"
 
 #include <benchmark/benchmark.h>

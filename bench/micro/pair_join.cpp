@@ -7,7 +7,7 @@
 //
 // "pieces-pages-on-writer": the pieces with their records' fresh pages
 // made ready by the reading thread's own writes, not ahead of them by a
-// helper (support/words/pages_ahead.hpp).
+// helper (support/memory/pages_ahead.hpp).
 //
 // join/vocab-1k/*: pairs of words of a vocabulary of a thousand, every
 // pair about new; "table" the join as the program makes it (its words in

@@ -18,7 +18,7 @@
 // pieces from what the table knows.
 #pragma once
 
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 #include "support/words/detail/bytes.hpp"
 
 #include <algorithm>

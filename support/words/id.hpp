@@ -5,7 +5,7 @@
 // set of them is a bitset (id_set.hpp).
 #pragma once
 
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ namespace support {
 
 using WordId = std::uint32_t;
 
-// A list of word numbers, its storage from large_arrays.hpp once large.
+// A list of word numbers, its storage from memory/large_arrays.hpp once large.
 using WordIdList = LargeVector<WordId>;
 
 } // namespace support

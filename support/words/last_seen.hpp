@@ -34,7 +34,7 @@
 // one that gives every word the same value (every probe a collision).
 #pragma once
 
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
 
@@ -281,7 +281,7 @@ class BasicShortWordsLast {
     // The distinct words the slots are made for now.
     std::size_t roomFor_;
     // Cleared by the system, in its usual pages: fresh huge pages can cost
-    // more than the whole run (large_arrays.hpp). Faulted in at once, since
+    // more than the whole run (memory/large_arrays.hpp). Faulted in at once, since
     // the words spread over every page.
     ZeroedArray<Slot> slots_;
     unsigned bits_ = unsigned(std::countr_zero(slots_.size()));

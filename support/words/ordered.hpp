@@ -22,10 +22,10 @@
 // sort key would take 32 and more.
 #pragma once
 
+#include "support/memory/pages_ahead.hpp"
 #include "support/threads.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
-#include "support/words/pages_ahead.hpp"
 #include "support/words/sort.hpp"
 #include "support/words/store.hpp"
 

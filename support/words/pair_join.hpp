@@ -50,13 +50,13 @@
 #pragma once
 
 #include "support/failure.hpp"
+#include "support/memory/pages_ahead.hpp"
 #include "support/threads.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/detail/pair_pieces.hpp"
 #include "support/words/few_word_pairs.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/packed.hpp"
-#include "support/words/pages_ahead.hpp"
 #include "support/words/partition.hpp"
 
 #include <algorithm>
@@ -102,7 +102,7 @@ class BasicPairJoin {
     // smallFrontSlots: those of one piece, which a short input (a test's,
     // a fuzz run's) clears.
     // blockSize: the blocks a list of records takes from the regions
-    // (detail/blocks.hpp); only the pages written of one cost memory.
+    // (memory/blocks.hpp); only the pages written of one cost memory.
     static constexpr std::size_t frontSlots = 1024;
     static constexpr std::size_t smallFrontSlots = 64;
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
@@ -127,7 +127,7 @@ class BasicPairJoin {
 
     // `tableWords`: the most distinct words of the table the pairs start
     // in (0: straight into the pieces). `readyAhead`: the records' fresh
-    // pages made ready by a helper thread (pages_ahead.hpp), or by the
+    // pages made ready by a helper thread (memory/pages_ahead.hpp), or by the
     // reading thread's own writes (for the benchmarks' plain form).
     explicit BasicPairJoin(unsigned pieceBits, const Hash& hash = Hash(),
                            std::size_t tableWords = fewWords, bool readyAhead = true)

@@ -42,8 +42,8 @@
 // in-one-list/*)
 #pragma once
 
+#include "support/memory/blocks.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/partition/compaction.hpp"

@@ -35,8 +35,8 @@
 // the faults wait for each other.
 #pragma once
 
+#include "support/memory/blocks.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/packed.hpp"
 

@@ -19,7 +19,7 @@
 // its groups, once split, sort on their own parts of the arrays.
 #pragma once
 
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 #include "support/radix.hpp"
 #include "support/threads.hpp"
 #include "support/words/detail/bytes.hpp"

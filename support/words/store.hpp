@@ -26,7 +26,7 @@
 #pragma once
 
 #include "support/failure.hpp"
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
 

@@ -23,7 +23,7 @@
 #pragma once
 
 #include "support/failure.hpp"
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/hash.hpp"
 #include "support/words/id.hpp"
@@ -62,7 +62,7 @@ class BasicWordIds {
     //   words turn out to repeat (a table made for the whole count of
     //   recent-users' typical words at 10^7 took twice the memory and was
     //   slower). hugeTableAtMost: the largest table in huge pages where
-    //   they are asked for (large_arrays.hpp); a larger one takes more
+    //   they are asked for (memory/large_arrays.hpp); a larger one takes more
     //   fresh huge pages than they save.
     static constexpr std::size_t batch = 256;
     static constexpr std::size_t ahead = 16;

@@ -20,8 +20,8 @@
 // them. Measured by bench/micro/partition.cpp: in-one-list/*.
 #pragma once
 
+#include "support/memory/blocks.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/blocks.hpp"
 #include "support/words/ordered.hpp"
 #include "support/words/packed.hpp"
 

@@ -3,7 +3,7 @@
 // region and past it, and every byte written and read back; and a list of
 // blocks cut from regions, which outlive it.
 
-#include "support/words/detail/blocks.hpp"
+#include "support/memory/blocks.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // leaves the result in the other buffer), and the ends of the 32-bit range.
 
 #include "support/integer_sort.hpp"
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(SortIntegers, AlreadySortedAndReversed)
 TEST(SortIntegers, ListsStraightFromTheSystem)
 {
     // Past 2 MB the list and the sort's second array come straight from the
-    // system (large_arrays.hpp); after three passes the result is swapped
+    // system (memory/large_arrays.hpp); after three passes the result is swapped
     // back from the second array.
     for (const int highest : {intMax, (1 << 21) - 1, 2000, 0}) {
         const std::vector<int> drawn = randomValues(600'000, 0, highest, 17);

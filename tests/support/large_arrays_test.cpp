@@ -4,7 +4,7 @@
 // build checks; counts whose size in bytes does not fit refused; and a
 // ZeroedArray's block passed on by a move, the one it held given back.
 
-#include "support/large_arrays.hpp"
+#include "support/memory/large_arrays.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // by the helper or at the latest by a stop, after a refusal too; and pairs
 // joined over regions of that size give what sets give.
 
-#include "support/words/pages_ahead.hpp"
+#include "support/memory/pages_ahead.hpp"
 #include "support/words/pair_join.hpp"
 
 #include <gtest/gtest.h>

@@ -14,9 +14,9 @@
 //                            chosen once, by number
 #pragma once
 
+#include "support/memory/pages_ahead.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/packed.hpp"
-#include "support/words/pages_ahead.hpp"
 
 #include <algorithm>
 #include <atomic>

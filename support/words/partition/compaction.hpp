@@ -25,7 +25,7 @@
 // colliding; figures in bench/RESULTS.md)
 #pragma once
 
-#include "support/words/detail/blocks.hpp"
+#include "support/memory/blocks.hpp"
 #include "support/words/partition/records.hpp"
 #include "support/words/partition/table.hpp"
 #include "support/words/partition/tuning.hpp"

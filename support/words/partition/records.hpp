@@ -3,7 +3,7 @@
 // costs its bytes and two (an append-only log of records, as the build
 // side of a partitioned hash join keeps it).
 //
-//     piece: | block | block | ...            detail/blocks.hpp
+//     piece: | block | block | ...            memory/blocks.hpp
 //     block: | record | record | ...          in the order they were added
 //     record: | tag | length, 1 | bytes |               length < 255
 //             | tag | 255 | length, 8 | bytes |         length >= 255
@@ -21,7 +21,7 @@
 #pragma once
 
 #include "support/failure.hpp"
-#include "support/words/detail/blocks.hpp"
+#include "support/memory/blocks.hpp"
 #include "support/words/packed.hpp"
 #include "support/words/partition/tuning.hpp"
 

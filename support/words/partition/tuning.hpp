@@ -15,7 +15,7 @@
 // bench/RESULTS.md.
 #pragma once
 
-#include "support/words/detail/blocks.hpp"
+#include "support/memory/blocks.hpp"
 #include "support/words/detail/bytes.hpp"
 #include "support/words/packed.hpp"
 
@@ -38,7 +38,7 @@ struct Tuning {
     // The pieces where the input's size cannot be known (a pipe). (pieces/*)
     static constexpr unsigned unknownPieceBits = 8;
     // The blocks a piece's records are kept in, first and full size: the
-    // block list's own (detail/blocks.hpp). (pieces/*)
+    // block list's own (memory/blocks.hpp). (pieces/*)
     static constexpr std::size_t blockSize = detail::BlockList::blockSize;
     static constexpr std::size_t firstBlock = detail::BlockList::firstBlock;
     // Not tuned: the most records of one piece, since a table slot names

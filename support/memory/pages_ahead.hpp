@@ -25,8 +25,8 @@
 // wait for.
 #pragma once
 
+#include "support/memory/blocks.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/blocks.hpp"
 
 #include <algorithm>
 #include <atomic>

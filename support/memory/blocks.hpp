@@ -284,7 +284,7 @@ class BlockRegions {
     // byHalf: a new region half the size of all before it. doubling: as
     // large as all before it and a first region (1, 2, 4 MB, ...), for the
     // pair pieces, whose pages are made ready ahead from the first region
-    // of RegionsAhead::startRegion on (pages_ahead.hpp): regions growing
+    // of RegionsAhead::startRegion on (memory/pages_ahead.hpp): regions growing
     // by half reach it later, which made animal-eaters slower by up to a
     // tenth (bench/run's word shapes at 10^6 and 10^7), and a program
     // holds one such set of regions at a time.
