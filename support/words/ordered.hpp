@@ -8,15 +8,11 @@
 //                                when those outlast the sort (addLasting)
 //     the walk:                  the two sorted lists merged
 //
-// Keys compare as unsigned numbers exactly as their words compare
-// byte-wise: up to the shorter word's end the bytes decide; past it the
-// shorter has zero bytes, which tie only with zero bytes, and then the
-// lengths decide. So a sort of the numbers is the sort of the words, and
-// the words are written back from the sorted numbers in one straight pass.
+// The keys (detail/word_keys.hpp) compare as numbers exactly as their
+// words compare byte-wise, so a sort of the numbers, a radix sort in place
+// (American-flag sort), is the sort of the words, and the words are written
+// back from the sorted numbers in one straight pass.
 //
-// The keys sort by a most-significant-byte radix sort in place
-// (American-flag sort): each group is spread into 256 buckets by one byte
-// with no second array, and a group of few keys is left to std::sort.
 // Fresh memory is dear (every page cleared by the system), so the keys are
 // all there is: 16 bytes a short word, where a record, its number and a
 // sort key would take 32 and more.
@@ -24,15 +20,13 @@
 
 #include "support/memory/pages_ahead.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/bytes.hpp"
+#include "support/words/detail/word_keys.hpp"
 #include "support/words/id.hpp"
 #include "support/words/sort.hpp"
 #include "support/words/store.hpp"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,28 +40,22 @@ namespace support {
 
 class OrderedWords {
   public:
-    // Tuning and layout, in one place. longestKeyed: the longest word a
-    // key holds, its last byte the length. smallGroup: the groups that
-    // std::sort takes rather than another radix pass. keysPerThread,
-    // mostHelpers: a helper thread for every 2^17 keys, up to seven.
+    // Tuning and layout, in one place; the keys' sort is tuned beside it
+    // (detail/word_keys.hpp). longestKeyed: the longest word a key holds.
     // (bench/micro/partition.cpp: ordered/*, keys beside a store and the
     // word sort)
-    static constexpr std::size_t longestKeyed = 15;
-    static constexpr std::size_t smallGroup = 64;
-    static constexpr std::size_t keysPerThread = std::size_t{1} << 17U;
-    static constexpr std::size_t mostHelpers = mostHelperThreads;
-    // keysPerRunningThread: a helper already running (woken, not
-    // started) for every 2^14 keys; spreadOnThreads: the least keys that
-    // takeFrom on threads moves there rather than here.
-    // (animal-eaters short-words at 10^6, interleaved runs)
-    static constexpr std::size_t keysPerRunningThread = std::size_t{1} << 14U;
+    static constexpr std::size_t longestKeyed = detail::WordKey::longest;
+    static constexpr std::size_t smallGroup = detail::WordKeySort::smallGroup;
+    static constexpr std::size_t keysPerThread = detail::WordKeySort::keysPerThread;
+    static constexpr std::size_t mostHelpers = detail::WordKeySort::mostHelpers;
+    static constexpr std::size_t keysPerRunningThread = detail::WordKeySort::keysPerRunningThread;
+    static constexpr std::size_t spreadAhead = detail::WordKeySort::spreadAhead;
+    // spreadOnThreads: the least keys that takeFrom on threads moves there
+    // rather than here. (animal-eaters short-words at 10^6, interleaved
+    // runs) fetchAhead: how many long words ahead the walk in byte order
+    // fetches them.
     static constexpr std::size_t spreadOnThreads = std::size_t{1} << 14U;
-    // fetchAhead: how many long words ahead the walk in byte order
-    // fetches them; spreadAhead: how many keys ahead of a bucket's next
-    // place a spread fetches its keys, two cache lines (16 measured no
-    // better).
     static constexpr std::size_t fetchAhead = 16;
-    static constexpr std::size_t spreadAhead = 8;
     // readyBytes: the least room whose pages reserveReady makes ready, a
     // megabyte, and a helper for every megabyte more.
     static constexpr std::size_t readyBytes = std::size_t{1} << 20U;
@@ -100,7 +88,7 @@ class OrderedWords {
     {
         sorted_ = false;
         if (word.size() <= longestKeyed) {
-            keys_.push_back(keyOf(word));
+            keys_.push_back(Key::of(word));
         } else {
             copies_.add(word);
             addLong(copies_[static_cast<WordId>(copies_.size() - 1)]);
@@ -113,7 +101,7 @@ class OrderedWords {
     {
         sorted_ = false;
         if (word.size() <= longestKeyed) {
-            keys_.push_back(keyOf(word));
+            keys_.push_back(Key::of(word));
         } else {
             addLong(word);
         }
@@ -169,7 +157,7 @@ class OrderedWords {
         threads.run(helpers, [&](unsigned me) {
             places[me].fill(0);
             for (const Key& key : parts[me].keys_) {
-                ++places[me][byteOf(key, 0)];
+                ++places[me][key.byte(0)];
             }
         });
         // The keys of byte b: those of part 0, then of part 1, and so on.
@@ -185,7 +173,7 @@ class OrderedWords {
         keys_.resize(keys); // Key() leaves the keys unset: each is written once, below
         threads.run(helpers, [&](unsigned me) {
             for (const Key& key : parts[me].keys_) {
-                keys_[places[me][byteOf(key, 0)]++] = key;
+                keys_[places[me][key.byte(0)]++] = key;
             }
             parts[me].keys_ = std::vector<Key>(); // given back here, on its thread
         });
@@ -220,9 +208,9 @@ class OrderedWords {
             return;
         }
         if (spread_ && spread_->back() == keys_.size()) {
-            sortBuckets(keys_, *spread_, 0, threads);
+            detail::WordKeySort::buckets(keys_, *spread_, 0, threads);
         } else {
-            sortAll(keys_, threads);
+            detail::WordKeySort::all(keys_, threads);
         }
         spread_.reset();
         // No sort at all where every word is keyed, the usual case.
@@ -281,7 +269,7 @@ class OrderedWords {
         std::array<char, 16> bytes{};
         std::size_t next = 0;
         for (const Key& key : keys_) {
-            const std::string_view word = wordOf(key, bytes);
+            const std::string_view word = key.word(bytes);
             for (; next < sorted.size() && long_[sorted[next]] < word; ++next) {
                 visit(longWord(next));
             }
@@ -309,163 +297,7 @@ class OrderedWords {
                                    std::min(shared_, word.size()));
     }
 
-    // hi: bytes 0..7, lo: bytes 8..14 and the length, each big-endian, so
-    // that (hi, lo) compares as the word does.
-    struct Key {
-        // Unset, not zeroed, where a vector makes room for keys about to
-        // be written (takeFrom on threads): zeroing them first would write
-        // every fresh page on one thread, and `= default` would zero them.
-        // NOLINTNEXTLINE(modernize-use-equals-default)
-        Key()
-        {
-        }
-        Key(std::uint64_t high, std::uint64_t low) : hi(high), lo(low)
-        {
-        }
-
-        std::uint64_t hi;
-        std::uint64_t lo;
-
-        friend bool operator<(const Key& a, const Key& b)
-        {
-            return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
-        }
-    };
-    static_assert(sizeof(Key) == 16, "a key is 16 bytes");
-
-    static Key keyOf(std::string_view word)
-    {
-        return {detail::keyAt(word, 0), detail::keyAt(word, 8) | word.size()};
-    }
-
-    // The word `key` holds, in `bytes`.
-    static std::string_view wordOf(const Key& key, std::array<char, 16>& bytes)
-    {
-        storeBigEndian(bytes.data(), key.hi);
-        storeBigEndian(bytes.data() + 8, key.lo);
-        return {bytes.data(), static_cast<std::size_t>(key.lo & 0xFFU)};
-    }
-
-    // The inverse of detail::keyAt: the first byte from the top of `value`.
-    static void storeBigEndian(char* to, std::uint64_t value)
-    {
-        if constexpr (std::endian::native == std::endian::little) {
-            value = __builtin_bswap64(value);
-        }
-        detail::store(to, value);
-    }
-
-    // Byte `depth` of the key, from the top.
-    static std::size_t byteOf(const Key& key, std::size_t depth)
-    {
-        const std::uint64_t half = depth < 8 ? key.hi : key.lo;
-        return static_cast<std::size_t>((half >> (56 - 8 * (depth % 8))) & 0xFFU);
-    }
-
-    // Sorts `keys`: spread once on this thread, and the buckets then
-    // sorted on helper threads too where there are enough keys to pay for
-    // starting them (threads.hpp), each taking the next bucket left.
-    static void sortAll(std::span<Key> keys, HelperThreads& threads)
-    {
-        // Keys added in order, as a partition hands on a piece of short
-        // words (partition.hpp), need no sort: one pass to see it.
-        if (std::is_sorted(keys.begin(), keys.end())) {
-            return;
-        }
-        const unsigned helpers = support::helpersHere(keys.size() / keysPerThread, mostHelpers);
-        if (helpers == 0) {
-            sortKeys(keys, 0);
-            return;
-        }
-        std::array<std::size_t, 257> starts{};
-        const std::size_t depth = spread(keys, 0, starts);
-        sortBuckets(keys, starts, depth, threads);
-    }
-
-    // Sorts `keys`, spread by their byte `depth` into buckets that start
-    // at `starts`, each bucket on the next thread free: as many as
-    // threads has running, or as keysPerThread asks for.
-    static void sortBuckets(std::span<Key> keys, const std::array<std::size_t, 257>& starts,
-                            std::size_t depth, HelperThreads& threads)
-    {
-        const unsigned helpers =
-            std::max(support::helpersHere(keys.size() / keysPerThread, mostHelpers),
-                     static_cast<unsigned>(std::min<std::size_t>(
-                         threads.started(), keys.size() / keysPerRunningThread)));
-        std::atomic<std::size_t> next = 0;
-        threads.run(helpers, [&](unsigned /*me*/) {
-            for (std::size_t bucket = next++; bucket < 256; bucket = next++) {
-                sortKeys(keys.subspan(starts[bucket], starts[bucket + 1] - starts[bucket]),
-                         depth + 1);
-            }
-        });
-    }
-
-    // Sorts `keys`, which agree on their bytes before `depth`: spread into
-    // buckets on the next byte in which they differ, then each bucket on
-    // the byte after. The depth is at most 16, so the recursion is too.
-    static void sortKeys(std::span<Key> keys, std::size_t depth)
-    {
-        if (depth == sizeof(Key)) {
-            return; // alike in every byte
-        }
-        if (keys.size() <= smallGroup) {
-            std::sort(keys.begin(), keys.end());
-            return;
-        }
-        std::array<std::size_t, 257> starts{};
-        depth = spread(keys, depth, starts);
-        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
-            if (starts[bucket + 1] - starts[bucket] > 1) {
-                sortKeys(keys.subspan(starts[bucket], starts[bucket + 1] - starts[bucket]),
-                         depth + 1);
-            }
-        }
-    }
-
-    // Spreads `keys`, which agree on their bytes before `depth`, into
-    // buckets in place by the first byte from `depth` on in which they
-    // differ, and returns that byte's depth, bucket b then starting at
-    // starts[b]. Keys alike in every byte are left as they are, in one
-    // bucket at depth 15.
-    static std::size_t spread(std::span<Key> keys, std::size_t depth,
-                              std::array<std::size_t, 257>& starts)
-    {
-        std::array<std::size_t, 256> counts{};
-        for (;; ++depth) { // a byte alike in every key takes no pass
-            counts.fill(0);
-            for (const Key& key : keys) {
-                ++counts[byteOf(key, depth)];
-            }
-            if (depth + 1 == sizeof(Key) || counts[byteOf(keys[0], depth)] != keys.size()) {
-                break;
-            }
-        }
-        starts[0] = 0;
-        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
-            starts[bucket + 1] = starts[bucket] + counts[bucket];
-        }
-        std::array<std::size_t, 256> next{};
-        std::copy_n(starts.begin(), 256, next.begin());
-        for (std::size_t bucket = 0; bucket < 256; ++bucket) {
-            // Each key met here is swapped to its own bucket's next place
-            // until one that belongs here comes back. Which place is next
-            // depends on the key just taken, so where the keys outgrow the
-            // cache every swap would wait for its line in turn; the place
-            // spreadAhead keys further on in the same bucket is fetched
-            // first, for the swaps to come. (animal-eaters short-words at
-            // 10^6, 290,000 keys: the first spread 6.7 ms without, 2.8 with)
-            while (next[bucket] < starts[bucket + 1]) {
-                Key key = keys[next[bucket]];
-                for (std::size_t to = byteOf(key, depth); to != bucket; to = byteOf(key, depth)) {
-                    __builtin_prefetch(&keys[std::min(next[to] + spreadAhead, keys.size() - 1)]);
-                    std::swap(key, keys[next[to]++]);
-                }
-                keys[next[bucket]++] = key;
-            }
-        }
-        return depth;
-    }
+    using Key = detail::WordKey;
 
     std::vector<Key> keys_;
     // The keys' buckets by their first byte, where takeFrom spread them

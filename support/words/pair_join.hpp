@@ -7,7 +7,7 @@
 //     addSecond ┘                                                 pair is taken back
 //                 └─top bits──► piece p: records of its firsts, of its seconds
 //                   (detail/pair_pieces.hpp), the blocks of every piece cut
-//                   from a few large regions
+//                   from a few large regions (detail/pair_records.hpp)
 //
 //     1. each piece: its distinct firsts numbered in a table that fits the
 //        cache, each first record's tag replaced by its word's number; each
@@ -20,13 +20,10 @@
 //
 // A word and all its repeats fall in one piece, as firsts and as seconds,
 // so each piece is settled in the cache, and no word visits a table in
-// memory. Step 1 must end in every piece before step 2 starts, since a
-// pair's second and first words lie in different pieces. The pieces are
-// taken on helper threads where there are several, the same threads for
-// both steps (threads.hpp); the bits of `joined` that two threads might
-// share are set atomically. The answer depends only
-// on which pairs there are, so a pair just like a recent one keeps nothing
-// (all-equal input keeps one pair).
+// memory. The pieces are taken on helper threads where there are several,
+// the same threads for both steps (detail/pair_steps.hpp). The answer
+// depends only on which pairs there are, so a pair just like a recent one
+// keeps nothing (detail/recent_pairs.hpp; all-equal input keeps one pair).
 //
 // Fresh memory is the dearest part here (every page cleared by the
 // system): a pair costs its two words and 14 bytes, and the records are
@@ -50,17 +47,16 @@
 #pragma once
 
 #include "support/failure.hpp"
-#include "support/memory/pages_ahead.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/bytes.hpp"
 #include "support/words/detail/pair_pieces.hpp"
+#include "support/words/detail/pair_records.hpp"
+#include "support/words/detail/pair_steps.hpp"
+#include "support/words/detail/recent_pairs.hpp"
 #include "support/words/few_word_pairs.hpp"
 #include "support/words/hash.hpp"
-#include "support/words/packed.hpp"
 #include "support/words/partition.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -100,14 +96,13 @@ class BasicPairJoin {
     static constexpr std::size_t firstSlots = std::size_t{1} << 16U;
     // frontSlots: the recent pairs kept to take back repeats, 32 kB;
     // smallFrontSlots: those of one piece, which a short input (a test's,
-    // a fuzz run's) clears.
-    // blockSize: the blocks a list of records takes from the regions
-    // (memory/blocks.hpp); only the pages written of one cost memory.
+    // a fuzz run's) clears (detail/recent_pairs.hpp). blockSize: the
+    // blocks a list of records takes (detail/pair_records.hpp).
     static constexpr std::size_t frontSlots = 1024;
     static constexpr std::size_t smallFrontSlots = 64;
     static_assert(std::has_single_bit(frontSlots) && std::has_single_bit(smallFrontSlots),
                   "the front table is a power of two");
-    static constexpr std::size_t blockSize = std::size_t{1} << 16U;
+    static constexpr std::size_t blockSize = detail::PairRecords::blockSize;
     // The most pairs: a record names its pair in 32 bits.
     static constexpr std::size_t mostPairs = std::numeric_limits<std::uint32_t>::max();
     // fewWords: the most distinct words joined in one table before the
@@ -255,16 +250,8 @@ class BasicPairJoin {
             return;
         }
         takeJoinedPieces(threads, [](unsigned /*me*/, std::span<Piece* const> /*mine*/) {});
-        std::size_t words = 0;
-        for (const Piece& piece : pieces_) {
-            words += piece.chosen.size();
-        }
-        room(words);
-        for (const Piece& piece : pieces_) {
-            for (const char* record : piece.chosen) {
-                take(Record::wordIn<firstHeader>(record));
-            }
-        }
+        room(detail::chosenIn(pieces_));
+        detail::forEachChosen(pieces_, take);
         letPiecesGo();
     }
 
@@ -285,16 +272,8 @@ class BasicPairJoin {
             return;
         }
         takeJoinedPieces(threads, [&](unsigned me, std::span<Piece* const> mine) {
-            std::size_t words = 0;
-            for (const Piece* piece : mine) {
-                words += piece->chosen.size();
-            }
-            room(me, words);
-            for (const Piece* piece : mine) {
-                for (const char* record : piece->chosen) {
-                    take(me, Record::wordIn<firstHeader>(record));
-                }
-            }
+            room(me, detail::chosenIn(mine));
+            detail::forEachChosen(mine, [&](std::string_view word) { take(me, word); });
         });
         taken();
         letPiecesGo();
@@ -310,8 +289,7 @@ class BasicPairJoin {
     BasicPairJoin(unsigned pieceBits, const Hash& hash, std::size_t tableWords, bool readyAhead,
                   PairJoinWays ways)
         : hash_(hash), bits_(std::min(pieceBits, BasicWordPartition<Hash>::mostPieceBits)),
-          pieces_(std::size_t{1} << bits_), firstRegions_(readyAhead ? &pagesAhead_ : nullptr),
-          secondRegions_(readyAhead ? &pagesAhead_ : nullptr),
+          pieces_(std::size_t{1} << bits_), records_(readyAhead),
           front_(bits_ == 0 ? smallFrontSlots : frontSlots), tableWords_(tableWords),
           few_(tableWords, mostOpen), ways_(ways)
     {
@@ -322,7 +300,8 @@ class BasicPairJoin {
         ++pairs_;
         pendingHash_ = hash;
         pending_ = &pieceOf(pendingHash_);
-        pendingRecord_ = put<firstHeader>(pending_->firsts, word, pendingHash_);
+        pendingRecord_ = records_.put<firstHeader>(pending_->firsts, word,
+                                                   static_cast<std::uint32_t>(pairs_ - 1), hash);
         ++pending_->firstCount;
     }
 
@@ -331,17 +310,16 @@ class BasicPairJoin {
     // how often each comes.
     void secondIntoPieces(std::string_view word, std::uint64_t hash)
     {
-        FrontSlot& front = front_[frontSlotOf(pendingHash_, hash)];
-        const std::string_view first = Record::wordIn<firstHeader>(pendingRecord_);
-        if (front.first != nullptr && front.firstHash == pendingHash_ && front.secondHash == hash &&
-            detail::sameWord(Record::wordIn<secondHeader>(front.second), word) &&
-            detail::sameWord(Record::wordIn<firstHeader>(front.first), first)) {
-            pending_->firsts.giveBack(Record::recordSize<firstHeader>(first.size()));
+        detail::RecentPairs::Slot& front = front_.of(pendingHash_, hash);
+        if (front.holds(pendingHash_, hash, pendingRecord_, word)) {
+            pending_->firsts.giveBack(Record::recordSize<firstHeader>(
+                Record::wordIn<firstHeader>(pendingRecord_).size()));
             --pending_->firstCount;
             --pairs_;
             return;
         }
-        char* const record = put<secondHeader>(pieceOf(hash).seconds, word, hash);
+        char* const record = records_.put<secondHeader>(
+            pieceOf(hash).seconds, word, static_cast<std::uint32_t>(pairs_ - 1), hash);
         front = {pendingHash_, hash, pendingRecord_, record};
     }
 
@@ -390,34 +368,18 @@ class BasicPairJoin {
     template <class Chosen>
     void takeJoinedPieces(HelperThreads& threads, Chosen chosen)
     {
-        pagesAhead_.stop(); // no more pages made ready: no more are written
-        std::fill(front_.begin(), front_.end(), FrontSlot{});
+        records_.stopAhead();
+        front_.clear();
         const unsigned helpers =
             ways_.piecesOnThreads ? helpersHere(pieces_.size() - 1, mostHelpers) : 0;
-        std::vector<std::uint64_t> joined((pairs_ + 63) / 64);
-        std::atomic<std::size_t> next = 0;
-        threads.run(helpers, [&](unsigned /*me*/) {
-            detail::PairPieceTable table;
-            for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
-                detail::findSeconds(pieces_[piece], table, joined, helpers > 0, hash_, firstSlots);
-            }
-        });
-        // The second words' records are done with. Their pages go back on
-        // the helper while step 2 runs, and the first words' once they are
-        // taken, while the caller goes on: a few milliseconds at 10^6
-        // pairs that this thread would otherwise wait for.
-        // (animal-eaters short-words, interleaved runs)
-        secondRegions_.giveBack();
-        next = 0;
-        threads.run(helpers, [&](unsigned me) {
-            std::vector<char> marks;
-            std::vector<Piece*> mine;
-            for (std::size_t piece = next++; piece < pieces_.size(); piece = next++) {
-                detail::chooseFirsts(pieces_[piece], joined, marks);
-                mine.push_back(&pieces_[piece]);
-            }
-            chosen(me, std::span<Piece* const>(mine));
-        });
+        // The second words' records are done with once step 1 is. Their
+        // pages go back on the helper while step 2 runs, and the first
+        // words' once they are taken, while the caller goes on: a few
+        // milliseconds at 10^6 pairs that this thread would otherwise wait
+        // for. (animal-eaters short-words, interleaved runs)
+        detail::joinPieces(
+            std::span<Piece>(pieces_), pairs_, threads, helpers, hash_, firstSlots,
+            [&] { records_.giveBackSeconds(); }, chosen);
     }
 
     // The pieces emptied and their records given back, once their chosen
@@ -425,7 +387,7 @@ class BasicPairJoin {
     void letPiecesGo()
     {
         pieces_.assign(pieces_.size(), Piece{});
-        firstRegions_.giveBack();
+        records_.giveBackFirsts();
         pairs_ = 0;
         few_ = FewWordPairs(tableWords_, mostOpen);
         inTable_ = true;
@@ -436,37 +398,6 @@ class BasicPairJoin {
         return pieces_[bits_ == 0 ? 0 : hash >> (64U - bits_)];
     }
 
-    // A record of `word`, of hash `hash`, for the pair started last, at the
-    // end of `list`.
-    template <std::size_t header>
-    char* put(detail::PairRecordList& list, std::string_view word, std::uint64_t hash)
-    {
-        char* const record = list.room(header == firstHeader ? firstRegions_ : secondRegions_,
-                                       Record::recordSize<header>(word.size()), blockSize);
-        detail::store(record, static_cast<std::uint32_t>(pairs_ - 1));
-        if constexpr (header == firstHeader) {
-            detail::store(record + Record::pairBytes, static_cast<std::uint32_t>(hash));
-        }
-        packed::put(record + header, word);
-        return record;
-    }
-
-    // A recent pair: its words' hashes and records.
-    struct FrontSlot {
-        std::uint64_t firstHash = 0;
-        std::uint64_t secondHash = 0;
-        const char* first = nullptr;
-        const char* second = nullptr;
-    };
-
-    // The front slot of a pair: both hashes, unevenly, so that the pairs
-    // (a, b) and (b, a) and every pair of a word with itself do not all
-    // meet in one slot.
-    [[nodiscard]] std::size_t frontSlotOf(std::uint64_t first, std::uint64_t second) const
-    {
-        return static_cast<std::size_t>((first * 31U + second) >> 32U) & (front_.size() - 1);
-    }
-
     [[noreturn, gnu::cold, gnu::noinline]] static void refuseMore()
     {
         throw BadInput("more than " + std::to_string(mostPairs) + " pairs");
@@ -475,14 +406,10 @@ class BasicPairJoin {
     Hash hash_;
     unsigned bits_;
     std::vector<Piece> pieces_;
-    // The blocks of every piece's first words, and of their second words,
-    // their fresh pages made ready ahead of the reading thread's writes
-    // and given back by the same helper; pagesAhead_ stops, giving back
-    // what it has not, before they go.
-    RegionsAhead firstRegions_;
-    RegionsAhead secondRegions_;
-    PagesAhead pagesAhead_;
-    std::vector<FrontSlot> front_;
+    // The blocks of every piece's records, their fresh pages made ready
+    // ahead of the reading thread's writes, and the recent pairs.
+    detail::PairRecords records_;
+    detail::RecentPairs front_;
     std::size_t pairs_ = 0;
     std::size_t tableWords_;
     FewWordPairs few_;
