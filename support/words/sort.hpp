@@ -6,7 +6,7 @@
 //
 //     a group (ids that agree on the bytes before depth d), by its size:
 //       < smallGroup       std::sort on (key, then the bytes after)
-//       <= lowBytesGroup   LSD passes on the key's lower bytes (radix.hpp)
+//       <= lowBytesGroup   LSD passes on the key's lower bytes (sort/low_bytes.hpp)
 //       larger             American-flag sort on the key's top byte, in place
 //     words whose keys all tie go on to the next eight bytes; a shared
 //     prefix is found in one pass and skipped as a whole.
@@ -16,26 +16,28 @@
 // (long shared prefixes included) makes the sort read more. Groups are
 // kept on a list, not the stack, so no input makes the stack deep. A large
 // sort runs on several threads (threads.hpp): its keys load in parts, and
-// its groups, once split, sort on their own parts of the arrays.
+// its groups, once split, sort on their own parts of the arrays. Its parts
+// under sort/: the keys and shared prefixes (keys.hpp), the LSD passes
+// (low_bytes.hpp), the words as views (views.hpp), the tricks (tricks.hpp).
+// Measured by bench/micro/words.cpp, sort/distinct.
 #pragma once
 
 #include "support/memory/large_arrays.hpp"
-#include "support/radix.hpp"
 #include "support/threads.hpp"
-#include "support/words/detail/bytes.hpp"
 #include "support/words/id.hpp"
+#include "support/words/sort/keys.hpp"
+#include "support/words/sort/low_bytes.hpp"
+#include "support/words/sort/tricks.hpp"
+#include "support/words/sort/views.hpp"
 #include "support/words/store.hpp"
 #include "support/words/table.hpp"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -45,83 +47,7 @@
 
 namespace support {
 
-// The word sort's tricks, each beside its plain form, which a test or a
-// benchmark can force by turning the trick off. Each is kept for what
-// bench/micro shows against its plain form on 10^7 distinct words
-// (sort/distinct/10000000: keys-on-one-thread, no-fetch-after and
-// byte-digits beside sortedByWord); at 10^6 words they are within the noise.
-struct WordSortTricks {
-    // Keys loaded in parts on the helper threads, which share the page
-    // faults of the fresh memory they fill; plain: on this thread.
-    bool keysOnThreads = true;
-    // The words of the small groups that tie on a key fetched all at once,
-    // before the groups are taken; plain: each waits on memory in turn.
-    bool fetchBytesAfter = true;
-    // LSD passes on 11-bit digits; plain: on bytes (radix.hpp).
-    bool wideDigits = true;
-};
-
 namespace detail {
-
-// Bytes `depth` to `depth` + 7 of `word` as one number, the first byte most
-// significant and zeros past the end, so that comparing two such numbers
-// compares those bytes as std::string_view does (unsigned, byte by byte).
-inline std::uint64_t keyAt(std::string_view word, std::size_t depth)
-{
-    std::uint64_t bytes = 0;
-    if (depth < word.size()) {
-        std::memcpy(&bytes, word.data() + depth, std::min<std::size_t>(8, word.size() - depth));
-    }
-    if constexpr (std::endian::native == std::endian::little) {
-        bytes = __builtin_bswap64(bytes);
-    }
-    return bytes;
-}
-
-// How many bytes `a` and `b` have alike from their start, at most `most`
-// (both are at least that long): eight bytes at a time, the first that
-// differ found from the lowest byte of their difference, since a byte at a
-// time costs a long shared prefix a branch for each byte.
-inline std::size_t sharedBytes(const char* a, const char* b, std::size_t most)
-{
-    std::size_t at = 0;
-    for (; at + 8 <= most; at += 8) {
-        const std::uint64_t differ = load64(a + at) ^ load64(b + at);
-        if (differ != 0) {
-            const auto zeros = std::endian::native == std::endian::little
-                                   ? std::countr_zero(differ)
-                                   : std::countl_zero(differ);
-            return at + static_cast<std::size_t>(zeros) / 8;
-        }
-    }
-    while (at < most && a[at] == b[at]) {
-        ++at;
-    }
-    return at;
-}
-
-// Words that lie where they were found, each a view: the sort's other
-// source beside a WordStore, for words that need not be copied to be
-// sorted (they outlast the sort where they are). Word `id` is views[id].
-struct WordViews {
-    std::span<const std::string_view> views;
-
-    std::string_view operator[](WordId id) const
-    {
-        return views[id];
-    }
-
-    void prefetchWhere(WordId id) const
-    {
-        __builtin_prefetch(&views[id]);
-    }
-
-    // The bytes from `at` on, `at` at most the word's length.
-    void prefetch(WordId id, std::size_t at = 0) const
-    {
-        __builtin_prefetch(views[id].data() + at);
-    }
-};
 
 // Sorts ids[first, last) by their words: a radix sort on eight bytes at a
 // time, each read once from the word into `keys` beside its id, so that the
@@ -323,14 +249,9 @@ class BasicWordSorter {
     // their next eight bytes.
     void sortOnLowBytes(const Task& task)
     {
-        if (!counts_) {
-            counts_ = std::make_unique_for_overwrite<DigitCounts>();
-        }
-        if (tricks_.wideDigits) {
-            sortOnLowBytes(task, std::span(counts_->wide));
-        } else {
-            sortOnLowBytes(task, std::span(counts_->bytes));
-        }
+        const std::size_t count = task.last - task.first;
+        lowBytes_.sort(std::span(keys_.data() + task.first, count),
+                       std::span(ids_.data() + task.first, count), task.shift, tricks_.wideDigits);
         const std::size_t tied = tasks_.size();
         for (std::size_t first = task.first; first < task.last;) {
             std::size_t last = first + 1;
@@ -344,39 +265,6 @@ class BasicWordSorter {
         }
         if (tricks_.fetchBytesAfter) {
             fetchBytesAfter(tied, task.depth + 8);
-        }
-    }
-
-    template <std::size_t Buckets, std::size_t Digits>
-    void sortOnLowBytes(const Task& task, std::span<std::array<std::uint32_t, Buckets>, Digits> all)
-    {
-        const std::size_t count = task.last - task.first;
-        const auto bits = static_cast<unsigned>(task.shift) + 8;
-        // The bits above `bits` are alike in the group, so a top digit that
-        // takes some of them in sorts as well as one that does not.
-        const auto counts = all.first(radix::digitsFor<std::countr_zero(Buckets)>(bits));
-        std::fill(counts.begin(), counts.end(), std::array<std::uint32_t, Buckets>{});
-        // All the digits, the common case, with a loop the compiler unrolls.
-        for (std::size_t i = task.first; i < task.last; ++i) {
-            if (counts.size() == all.size()) {
-                radix::countDigits(all, keys_[i]);
-            } else {
-                radix::countDigits(counts, keys_[i]);
-            }
-        }
-        keyBuffer_.resize(std::max(keyBuffer_.size(), count));
-        idBuffer_.resize(std::max(idBuffer_.size(), count));
-        const Side group{keys_.data() + task.first, ids_.data() + task.first};
-        const Side sorted = radix::sortByDigits(
-            counts, count, group, Side{keyBuffer_.data(), idBuffer_.data()},
-            [](Side side, std::size_t i) { return side.keys[i]; },
-            [](Side from, std::size_t i, Side to, std::uint32_t at) {
-                to.keys[at] = from.keys[i];
-                to.ids[at] = from.ids[i];
-            });
-        if (sorted.keys != group.keys) {
-            std::copy_n(sorted.keys, count, group.keys);
-            std::copy_n(sorted.ids, count, group.ids);
         }
     }
 
@@ -500,30 +388,12 @@ class BasicWordSorter {
         }
     }
 
-    // The two sides of the LSD passes: a group's keys and ids, and the buffers.
-    struct Side {
-        std::uint64_t* keys;
-        WordId* ids;
-    };
-
     const Words& words_;
     WordIdList& ids_;
     ZeroedArray<std::uint64_t>& keys_;
     std::vector<Task> tasks_;
     std::vector<std::pair<std::uint64_t, WordId>> small_;
-    std::vector<std::uint64_t> keyBuffer_;
-    std::vector<WordId> idBuffer_;
-    // sortOnLowBytes' counts of each digit of a key; kept here to be
-    // cleared only as far as a group needs, and only by a group: 56 kB
-    // cleared for every sort, most of which have no group large enough to
-    // count, would cost more than sorting a few words. On the heap, made
-    // by the first group that counts: a sorter lives on its thread's stack,
-    // which may be as small as 64 kB (threads.hpp).
-    struct DigitCounts {
-        std::array<radix::Counts<std::uint32_t>, radix::digitsFor(64)> wide;
-        std::array<radix::Counts<std::uint32_t, 8>, radix::digitsFor<8>(64)> bytes;
-    };
-    std::unique_ptr<DigitCounts> counts_;
+    LowBytePasses lowBytes_;
     WordSortTricks tricks_;
 };
 
