@@ -300,7 +300,7 @@ namespace detail {
 // place of ids[at + 2 * ahead]. Words met in an order of their own then
 // arrive while the ones before them are taken, instead of a wait on memory
 // at every word. `Words` is a WordStore, or any words by number with its
-// prefetchWhere(id) and prefetch(id) (sort.hpp's WordViews).
+// prefetchWhere(id) and prefetch(id) (WordViews, words/sort/views.hpp).
 template <class Words>
 void fetchAhead(const Words& words, std::span<const WordId> ids, std::size_t at, std::size_t ahead)
 {
