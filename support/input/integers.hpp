@@ -79,7 +79,10 @@ struct Digits {
     std::uint64_t value = 0;
 };
 
-constexpr Digits leadingDigits(std::uint64_t bytes)
+// Always inlined: left to the compiler, the call stayed out of line in the
+// loops that read integers, which then ran about 6 instructions more per
+// integer (callgrind, bench/gen.cpp's lesson-grid equal at 10^6).
+[[gnu::always_inline]] constexpr Digits leadingDigits(std::uint64_t bytes)
 {
     // Each digit becomes its value, 0 to 9, in its own byte; in any other
     // byte the test sets the top bit. A carry from a byte that is not a
