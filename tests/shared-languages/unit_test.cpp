@@ -8,6 +8,7 @@
 
 #include "support/in_memory.hpp"
 #include "support/jobs/latest_counts.hpp"
+#include "tests/support/count_and_name_lines.hpp"
 #include "tests/support/descriptors.hpp"
 
 #include <gtest/gtest.h>
@@ -26,17 +27,17 @@ namespace {
 // below stand on each side of it.
 constexpr std::size_t longFrom = support::LatestCountsTuning::longFrom;
 
-struct Entry {
-    int cnt;
-    std::string lang;
-};
+// An entry: its count and its name.
+using Entry = testlines::Line;
+using testlines::fillerOf;
+using testlines::withDeciders;
 
 // The input of `entries`, all in the first list, each line ending in `end`.
 std::string inputOf(const std::vector<Entry>& entries, const std::string& end)
 {
     std::string text = std::to_string(entries.size()) + " 0" + end;
     for (const Entry& entry : entries) {
-        text += std::to_string(entry.cnt) + " " + entry.lang + end;
+        text += std::to_string(entry.count) + " " + entry.name + end;
     }
     return text;
 }
@@ -48,8 +49,8 @@ std::string answerWithMaps(const std::vector<Entry>& entries)
     std::map<std::string, int> languages;
     std::map<std::string, int> appearance;
     for (const Entry& entry : entries) {
-        languages[entry.lang] = entry.cnt;
-        ++appearance[entry.lang];
+        languages[entry.name] = entry.count;
+        ++appearance[entry.name];
     }
     int max = 0;
     std::string maxname = "NINCS";
@@ -190,55 +191,6 @@ TEST(SharedLanguages, ExactlyTwiceAmongNamesGivenManyTimes)
             EXPECT_EQ(outcome.output, times == 2 ? name + "\nUrdu" : "Urdu\nUrdu");
         }
     }
-}
-
-// Names that decide the answer, among many that do not: each would win
-// if one of its entries were lost or counted twice, or if its earlier count
-// were kept, where its entries fall in different pieces or are taken in
-// the front table and the pieces' tables alike. The smallest count goes to
-// the empty name, the largest to a name of 300 bytes.
-std::vector<Entry> withDeciders(const std::vector<Entry>& filler)
-{
-    const std::string longName(300, 'x');
-    const std::vector<Entry> early = {
-        {99999, ""},      {50, longName},  {10, "THRICE"}, {3, "FOURTIMES"},
-        {5, "FOURTIMES"}, {99999, "ONCE"}, {1, "LATER"},   {20, "THRICE"},
-    };
-    const std::vector<Entry> late = {
-        {2, "FOURTIMES"},  {99500, "THRICE"}, {7, ""},
-        {99000, longName}, {60000, "LATER"},  {1, "FOURTIMES"},
-    };
-    std::vector<Entry> entries = early;
-    entries.insert(entries.end(), filler.begin(), filler.end());
-    entries.insert(entries.end(), late.begin(), late.end());
-    return entries;
-}
-
-// Entries of `vocabulary` random names (1 to 20 bytes of a to d, and a few
-// of 254 to 256 bytes, about the one-byte length's end) with counts that
-// decide nothing, until their input has at least `bytes`.
-std::vector<Entry> fillerOf(std::size_t bytes, std::size_t vocabulary, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<std::size_t> pickLength(1, 20);
-    std::uniform_int_distribution<int> pickByte('a', 'd');
-    std::vector<std::string> names;
-    for (std::size_t name = 0; name < vocabulary; ++name) {
-        std::string word;
-        const std::size_t length = name % 100 == 0 ? 254 + name / 100 % 3 : pickLength(random);
-        for (std::size_t at = 0; at < length; ++at) {
-            word += static_cast<char>(pickByte(random));
-        }
-        names.push_back(word);
-    }
-    std::uniform_int_distribution<std::size_t> pickName(0, vocabulary - 1);
-    std::uniform_int_distribution<int> pickCount(1000, 2000);
-    std::vector<Entry> entries;
-    for (std::size_t size = 0; size < bytes;) {
-        entries.push_back({pickCount(random), names[pickName(random)]});
-        size += 6 + entries.back().lang.size();
-    }
-    return entries;
 }
 
 TEST(SharedLanguages, FromAPipeOfUnknownSize)

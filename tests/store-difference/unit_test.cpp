@@ -8,25 +8,22 @@
 #include "support/in_memory.hpp"
 #include "support/words/partition.hpp"
 #include "tests/support/descriptors.hpp"
+#include "tests/support/two_lists.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testlists::Lists;
+
 // Two lists of random words, of 1 to 20 bytes (so both the keyed and the
 // stored ones, ordered.hpp), from an alphabet small enough that many
 // words stand in both lists, grown until the input has at least `bytes`.
-struct Lists {
-    std::vector<std::string> first;
-    std::vector<std::string> second;
-};
-
 Lists randomLists(std::size_t bytes, unsigned seed, const std::string& prefix = "")
 {
     std::mt19937 random(seed);
@@ -58,30 +55,6 @@ std::string inputOf(const Lists& lists)
     return text;
 }
 
-// The plain algorithm: two ordered sets, each walked for the words the
-// other lacks, into a third.
-std::string answerWithSets(const Lists& lists)
-{
-    const std::set<std::string> store1(lists.first.begin(), lists.first.end());
-    const std::set<std::string> store2(lists.second.begin(), lists.second.end());
-    std::set<std::string> out;
-    for (const std::string& word : store1) {
-        if (!store2.contains(word)) {
-            out.insert(word);
-        }
-    }
-    for (const std::string& word : store2) {
-        if (!store1.contains(word)) {
-            out.insert(word);
-        }
-    }
-    std::string text = std::to_string(out.size()) + "\n";
-    for (const std::string& word : out) {
-        text += word + "\n";
-    }
-    return text;
-}
-
 TEST(StoreDifference, OnEachSideOfThePieceSize)
 {
     constexpr std::size_t piece = support::WordPartition::pieceBytes;
@@ -93,7 +66,7 @@ TEST(StoreDifference, OnEachSideOfThePieceSize)
         EXPECT_EQ(bits, bytes < piece ? 0U : bytes < 2 * piece ? 1U : 3U) << input.size();
         const support::Outcome outcome = support::runInMemory(run, input);
         ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-        EXPECT_EQ(outcome.output, answerWithSets(lists)) << bytes;
+        EXPECT_EQ(outcome.output, testlists::answerWithSets(lists)) << bytes;
     }
 }
 
@@ -105,7 +78,7 @@ TEST(StoreDifference, WordsOfOneLongPrefixOnManyPieces)
     const Lists lists = randomLists(7 * piece + 100, 11, std::string(40, 'p'));
     const support::Outcome outcome = support::runInMemory(run, inputOf(lists));
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-    EXPECT_EQ(outcome.output, answerWithSets(lists));
+    EXPECT_EQ(outcome.output, testlists::answerWithSets(lists));
 }
 
 TEST(StoreDifference, FromAPipeOfUnknownSize)
@@ -114,7 +87,7 @@ TEST(StoreDifference, FromAPipeOfUnknownSize)
     const std::string input = inputOf(lists);
     const support::Outcome outcome = testfd::runFromPipe(run, input);
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
-    EXPECT_EQ(outcome.output, answerWithSets(lists));
+    EXPECT_EQ(outcome.output, testlists::answerWithSets(lists));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // records' blocks.
 
 #include "support/jobs/in_exactly_one.hpp"
+#include "tests/support/two_lists.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <cstddef>
 #include <optional>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,33 +21,7 @@
 
 namespace {
 
-struct Lists {
-    std::vector<std::string> first;
-    std::vector<std::string> second;
-};
-
-// The plain algorithm's answer: the count, then each word on a line.
-std::string withSets(const Lists& lists)
-{
-    const std::set<std::string> store1(lists.first.begin(), lists.first.end());
-    const std::set<std::string> store2(lists.second.begin(), lists.second.end());
-    std::set<std::string> out;
-    for (const std::string& word : store1) {
-        if (!store2.contains(word)) {
-            out.insert(word);
-        }
-    }
-    for (const std::string& word : store2) {
-        if (!store1.contains(word)) {
-            out.insert(word);
-        }
-    }
-    std::string text = std::to_string(out.size()) + "\n";
-    for (const std::string& word : out) {
-        text += word + "\n";
-    }
-    return text;
-}
+using testlists::Lists;
 
 // `count` words of 1 to `longest` letters of "abcd" after `prefix`, each
 // into one list or the other, so that many stand in both.
@@ -130,7 +104,7 @@ TEST(InExactlyOne, EveryWayGivesTheSetsWordsOnTheSameWords)
     const std::array<std::optional<std::size_t>, 3> sizes = {
         std::optional<std::size_t>(1000), std::optional<std::size_t>(1U << 30U), std::nullopt};
     for (const auto& [what, lists] : cases) {
-        const std::string expected = withSets(lists);
+        const std::string expected = testlists::answerWithSets(lists);
         for (const support::InExactlyOneWays& ways : everyWay()) {
             for (const std::optional<std::size_t> bytes : sizes) {
                 EXPECT_EQ(inExactlyOne(lists, bytes, ways), expected)

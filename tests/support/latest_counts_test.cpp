@@ -8,6 +8,7 @@
 
 #include "support/failure.hpp"
 #include "support/in_memory.hpp"
+#include "tests/support/count_and_name_lines.hpp"
 #include "tests/support/descriptors.hpp"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,9 @@ namespace {
 using support::LatestCountsTuning;
 using support::LatestCountsWay;
 
-struct Line {
-    int count;
-    std::string name;
-};
+using testlines::fillerOf;
+using testlines::Line;
+using testlines::withDeciders;
 
 // The input of `lines`: their number, then each line ending in `end`.
 std::string inputOf(const std::vector<Line>& lines, const std::string& end = "\n")
@@ -218,54 +218,6 @@ TEST(LatestCounts, ARepeatIsRecentAmongTheLatestNamesNumbered)
     EXPECT_EQ(names.recentRepeats, 2U);
     EXPECT_EQ(names.counts, (std::vector<int>{6, 5, 4}));
     EXPECT_EQ(names.times, (std::vector<std::uint8_t>{2, 2, 2}));
-}
-
-// Lines that decide a listing among many that do not: names whose lines
-// lie on both sides of the filler, given twice, three times and four, and
-// a long one and the empty one, so that a line lost, counted twice or an
-// earlier count kept shows.
-std::vector<Line> withDeciders(const std::vector<Line>& filler)
-{
-    const std::string longName(300, 'x');
-    const std::vector<Line> early = {
-        {99999, ""},      {50, longName},  {10, "THRICE"}, {3, "FOURTIMES"},
-        {5, "FOURTIMES"}, {99999, "ONCE"}, {1, "LATER"},   {20, "THRICE"},
-    };
-    const std::vector<Line> late = {
-        {2, "FOURTIMES"},  {99500, "THRICE"}, {7, ""},
-        {99000, longName}, {60000, "LATER"},  {1, "FOURTIMES"},
-    };
-    std::vector<Line> lines = early;
-    lines.insert(lines.end(), filler.begin(), filler.end());
-    lines.insert(lines.end(), late.begin(), late.end());
-    return lines;
-}
-
-// Lines of `vocabulary` random names (1 to 20 bytes of a to d, and a few
-// of 254 to 256 bytes, about the one-byte length's end) until their input
-// has at least `bytes`.
-std::vector<Line> fillerOf(std::size_t bytes, std::size_t vocabulary, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<std::size_t> pickLength(1, 20);
-    std::uniform_int_distribution<int> pickByte('a', 'd');
-    std::vector<std::string> names;
-    for (std::size_t name = 0; name < vocabulary; ++name) {
-        std::string word;
-        const std::size_t length = name % 100 == 0 ? 254 + name / 100 % 3 : pickLength(random);
-        for (std::size_t at = 0; at < length; ++at) {
-            word += static_cast<char>(pickByte(random));
-        }
-        names.push_back(word);
-    }
-    std::uniform_int_distribution<std::size_t> pickName(0, vocabulary - 1);
-    std::uniform_int_distribution<int> pickCount(1000, 2000);
-    std::vector<Line> lines;
-    for (std::size_t size = 0; size < bytes;) {
-        lines.push_back({pickCount(random), names[pickName(random)]});
-        size += 6 + lines.back().name.size();
-    }
-    return lines;
 }
 
 // Names whose lines fall on both sides of the table's hand-over keep their
