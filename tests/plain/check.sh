@@ -1,51 +1,36 @@
 #!/usr/bin/env bash
-# Holds a program to its plain form: on the same valid inputs both end with
-# status 0, write nothing on standard error, and write the same bytes.
+# Holds a program to its plain form on every valid case of its folder (each
+# <case>.out, with <case>.in as input, or none where there is no .in): both
+# end with status 0, write nothing on standard error, and write the same
+# bytes. On inputs drawn at random, exercise-check --random does the same
+# (tests/CMakeLists.txt).
 #
-#   check.sh cases PROGRAM PLAIN CASE-FOLDER
-#       on every case of CASE-FOLDER that has a <case>.out (the valid ones),
-#       with <case>.in as input, or none where there is no .in
-#   check.sh generated PROGRAM PLAIN INPUTS COUNT
-#       on COUNT inputs that INPUTS (tests/plain/inputs.cpp) writes for the
-#       program
+#   check.sh PROGRAM PLAIN CASE-FOLDER
 set -u
 
-mode=$1
-program=$2
-plain=$3
+if [ $# -ne 3 ]; then
+  echo "usage: check.sh PROGRAM PLAIN CASE-FOLDER" >&2
+  exit 2
+fi
+program=$1
+plain=$2
 name=$(basename "$program")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir "$scratch/inputs" "$scratch/program" "$scratch/plain" "$scratch/program-errors" \
-  "$scratch/plain-errors"
+mkdir "$scratch/program" "$scratch/plain" "$scratch/program-errors" "$scratch/plain-errors"
 
 # inputs[k] is the input file of the run called labels[k].
 inputs=()
 labels=()
-case $mode in
-cases)
-  for expectation in "$4"/*.out; do
-    [ -e "$expectation" ] || continue
-    case_path=${expectation%.out}
-    input=/dev/null
-    [ -f "$case_path.in" ] && input=$case_path.in
-    inputs+=("$input")
-    labels+=("$(basename "$case_path")")
-  done
-  ;;
-generated)
-  "$4" "$name" "$5" "$scratch/inputs" || exit 1
-  for ((k = 1; k <= $5; k++)); do
-    inputs+=("$scratch/inputs/$k.in")
-    labels+=("$k")
-  done
-  ;;
-*)
-  echo "usage: check.sh cases|generated PROGRAM PLAIN ..." >&2
-  exit 2
-  ;;
-esac
+for expectation in "$3"/*.out; do
+  [ -e "$expectation" ] || continue
+  case_path=${expectation%.out}
+  input=/dev/null
+  [ -f "$case_path.in" ] && input=$case_path.in
+  inputs+=("$input")
+  labels+=("$(basename "$case_path")")
+done
 if [ ${#inputs[@]} -eq 0 ]; then
   echo "FAIL: no inputs to compare on"
   exit 1
